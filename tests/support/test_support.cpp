@@ -33,6 +33,11 @@ static void makeStandIns()
             standIn[i].dat = b;
         } else if (kinds[i] == DAT_FONT) {
             standIn[i].dat = font;
+        } else if (kinds[i] == DAT_SAMPLE) {
+            standIn[i].dat = create_sample(8, 0, 11025, 64);
+        } else {
+            static MIDI silence[2];
+            standIn[i].dat = &silence[i - OBJ_MIDI_THEME];
         }
     }
     standIn[OBJ_COUNT].type = DAT_END;
