@@ -1,0 +1,48 @@
+// User settings and key bindings, the key-name tables and the configuration file.
+#pragma once
+
+#include <cstdint>
+
+struct Settings {
+    int8_t language;      // 0 English, 1 German, 3 not chosen yet (shown as German)
+    int8_t music;         // 0-10
+    int8_t zwonk;         // ramp click volume, 0-10
+    int8_t drop;          // bin landing volume, 0-10
+    int8_t away;          // vanishing volume, 0-10
+    int8_t fall;          // missed-tile volume, 0-10
+    uint8_t Bordercolor1;
+    uint8_t Bordercolor2;
+    uint8_t Rampcolor;
+    int8_t FPS;           // 1-127
+    uint8_t show_stats;   // 0 or 1
+    uint8_t show_scoring; // 0 or 1
+};
+
+enum KeyAction { KEY_ACTION_LEFT = 0, KEY_ACTION_RIGHT, KEY_ACTION_DROP, KEY_ACTION_ACCEL, KEY_ACTION_THROW, KEY_ACTION_COUNT };
+
+struct KeyBindings {
+    int32_t keys[KEY_ACTION_COUNT];   // Allegro scancodes
+};
+
+extern Settings settings;
+extern KeyBindings keyBindings;
+
+// Built-in defaults (what a missing configuration file yields).
+extern const Settings DefaultSettings;
+
+// Row of every bilingual table: 0 for English, 1 for any other language value.
+inline int languageRow() { return settings.language == 0 ? 0 : 1; }
+
+void setDefaultKeys();
+// Name of the key with the given scancode in the current language; "(none)"
+// for 0 and for codes outside the table.
+const char *keyName(int scancode);
+
+// Sample volume 0-10 scaled to Allegro's 0-255.
+inline int volumeScale(int volume) { return volume * 255 / 10; }
+
+// zwonk.cfg
+void readConfig();
+void writeConfig();
+void configKeys(int write);
+void createConfigIfMissing();

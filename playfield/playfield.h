@@ -1,0 +1,107 @@
+// The play field: lanes, ramp, paddle and bin, and the operations on them.
+#pragma once
+
+#include <cstdint>
+
+// Tile codes.
+enum {
+    TILE_BONUS = 12,
+    TILE_JOKER = 99
+};
+
+// Bin cell codes besides the tile codes.
+enum {
+    CELL_EMPTY = 0,
+    CELL_RESERVED = 990,
+    CELL_MARK = 1000
+};
+
+enum { LANE_COUNT = 5, BIN_SIZE = 7, RAMP_SLOTS = 210, EDGE_LINES = 12, EDGE_ROWS = 300 };
+
+// [column][row]; interior 1-5, border always 0. Row 1 is the top row.
+extern int32_t BinGrid[BIN_SIZE][BIN_SIZE];
+extern int32_t BinCellX[BIN_SIZE][BIN_SIZE];
+extern int32_t BinCellY[BIN_SIZE][BIN_SIZE];
+
+struct RampSlot {
+    int32_t frame;  // 0-6
+    int32_t lane;   // 1-5
+    int32_t code;   // TileCode
+    int32_t pos;    // 0 free, else background row of the tile's top edge
+};
+extern RampSlot rampSlots[RAMP_SLOTS];
+
+// x of edge line d at background row y.
+extern int32_t EdgeTable[EDGE_LINES][EDGE_ROWS];
+
+struct PaddleState {
+    int32_t lane;
+    int32_t count;
+    int32_t capacity;
+    int32_t items[6];    // items[1..count], items[1] the bottom tile
+    int32_t animFrame;
+    int32_t animDir;
+};
+extern PaddleState paddle;
+
+enum JokerStateValue { JOKER_NONE = 0, JOKER_IN_PLAY = 1, JOKER_IN_BIN = 2 };
+extern int32_t JokerState;
+
+extern uint8_t rampDrained;
+
+// Model (play-field model).
+void computeBinCells();
+void resetPaddle();
+void clearBin();
+void resetPlayField();
+
+// Tile stream.
+enum StreamOp {
+    STREAM_STEP = 0,
+    STREAM_START = 1,
+    STREAM_CLEAR = 3,
+    STREAM_REMOVE_ONE = 5,
+    STREAM_REDRAW = 6,
+    STREAM_COUNT_DOWN = 7
+};
+int tileStream(int op);   // lane * 64 + code reinserts a thrown-back tile
+
+// Paddle and its flights.
+int catchTile(int lane, int code);
+void dropTile();
+void throwBackTile();
+void drawPaddle();
+void startMissedFlight(int lane, int code);
+void stepMissedFlights();
+void clearMissedFlights();
+void startThrowFlight(int lane, int code);
+void stepThrowFlights();
+void clearThrowFlights();
+
+// Bin drop and settling.
+void startDropFlight(int lane, int code, int row);
+void stepDropFlights();
+void clearDropFlights();
+
+// Drop allowance.
+enum AllowanceOp {
+    ALLOWANCE_DRAW = 0,
+    ALLOWANCE_RESET = 1,
+    ALLOWANCE_COUNT_MISS = 2,
+    ALLOWANCE_QUERY = 3,
+    ALLOWANCE_REWARD_BASE = 4,
+    ALLOWANCE_SAVE = 999,
+    ALLOWANCE_LOAD = 998
+};
+int dropAllowance(int op);
+inline int resetDropAllowance() { return dropAllowance(ALLOWANCE_RESET); }
+inline int countMiss() { return dropAllowance(ALLOWANCE_COUNT_MISS); }
+inline int rewardBonusTiles(int k) { return dropAllowance(ALLOWANCE_REWARD_BASE + k); }
+
+// Drawing.
+void drawRamp(int op);
+int drawBin(int op);
+
+// Animated backdrop.
+enum BackdropOp { BACKDROP_DRAW = 0, BACKDROP_END_CELEBRATION = 1, BACKDROP_STEP = 10 };
+int backdrop(int op);

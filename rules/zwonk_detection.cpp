@@ -1,0 +1,4 @@
+// Zwonk detection (stub until built).
+#include "rules/zwonks.h"
+
+void detectZwonks() {}

@@ -1,0 +1,6 @@
+// Closing screen (not built yet).
+#include "shell/sequences.h"
+
+void closingSequence()
+{
+}

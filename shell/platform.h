@@ -1,0 +1,39 @@
+// The platform layer: the only code that installs the timers, reads the
+// keyboard, fades the palette, plays sound and presents frames. The game links
+// either the Allegro implementation (shell/platform_allegro.cpp) or the
+// simulated one used by the tests (tests/support/platform_sim.cpp).
+#pragma once
+
+#include <allegro.h>
+
+// Start-up steps of initialise, each returning 0 on success. On failure the
+// text describing the cause is in allegro_error (or a platform message).
+int platformInitLibrary();                 // allegro_init, install_timer, install_keyboard
+int platformSetGraphics(int windowed);     // 8-bit 1024 x 768, full screen or windowed
+int platformInstallSound();                // digital samples and MIDI
+void platformTextMode();                   // back to text mode before a message
+void platformMessage(const char *text);    // allegro_message or its stand-in
+void installTimers();                      // the 1 ms and 100 ms callbacks
+
+// Called once per pass by every polling loop. The real one yields the
+// processor for about a millisecond; the simulated one advances time.
+void platformIdle();
+
+// Keyboard.
+int keyDown(int scancode);     // held state of a key (Allegro's key[])
+int keyPressed();              // a typed key is waiting in the buffer
+int readKey();                 // next typed key: (scancode << 8) | ascii
+void clearKeyBuffer();
+
+// Palette fades (speed as Allegro's fade_in/fade_out: 1-64).
+void fadeIn(const PALETTE pal, int speed);
+void fadeOut(int speed);
+
+// Sound. index is the data-file object index of the sample or tune.
+void playSample(int index, int volume, int pan, int frequency, int loop);
+void playMidi(int index, int loop);
+void stopMidi();
+void setVolume(int digital, int midi);
+
+// Copies ComposeBuffer (50, 50)-(1073, 817) to the screen.
+void presentFrame();

@@ -1,0 +1,5 @@
+// Intro at start and closing screen at exit.
+#pragma once
+
+void introSequence();
+void closingSequence();

@@ -1,0 +1,76 @@
+// Timers, waitMs and frame pacing on simulated time.
+#include <gtest/gtest.h>
+
+#include "flow/settings.h"
+#include "shell/compositor.h"
+#include "shell/platform.h"
+#include "shell/timers.h"
+#include "support/sim.h"
+#include "support/test_support.h"
+
+class Timing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zwonkTestInit();
+        zwonkTestResetState();
+    }
+};
+
+TEST_F(Timing, WaitWithoutFramesDrawsNothing)
+{
+    waitMs(500, 0);
+    EXPECT_EQ(simNow, 500);
+    EXPECT_EQ(simPresentCount, 0);
+}
+
+TEST_F(Timing, ScoringCountdownRunsDownToZeroAndStays)
+{
+    scoringCountdown = 15;
+    simAdvance(1499);
+    EXPECT_EQ(scoringCountdown, 1);
+    simAdvance(1);
+    EXPECT_EQ(scoringCountdown, 0);
+    simAdvance(1000);
+    EXPECT_EQ(scoringCountdown, 0);
+    EXPECT_EQ(tenthsCounter, 25);
+}
+
+// A loop calling composeFrame continuously presents once per period + 1 ms,
+// since the counter must exceed the period.
+TEST_F(Timing, PacingPresentsEveryPeriodPlusOne)
+{
+    struct Case { int fps; int period; long interval; };
+    const Case cases[] = {{20, 50, 51}, {127, 7, 8}, {1, 1000, 1001}, {0, 1000, 1001}, {-5, 1000, 1001}};
+    for (const Case &c : cases) {
+        zwonkTestResetState();
+        settings.FPS = (int8_t)c.fps;
+        EXPECT_EQ(framePeriod(), c.period) << "FPS " << c.fps;
+        while (simPresentCount < 6) {
+            composeFrame(Game);
+            platformIdle();
+        }
+        for (int i = 2; i < 6; i++)
+            EXPECT_EQ(simPresentTimes[i] - simPresentTimes[i - 1], c.interval) << "FPS " << c.fps;
+    }
+}
+
+TEST_F(Timing, ComposesOnceAfterEachPresentation)
+{
+    frameTimer = 51;
+    composeFrame(Game);           // presents
+    EXPECT_EQ(simPresentCount, 1);
+    EXPECT_TRUE(frameDue);
+    composeFrame(Game);           // composes
+    EXPECT_FALSE(frameDue);
+    composeFrame(Game);           // nothing to do
+    EXPECT_FALSE(frameDue);
+    EXPECT_EQ(simPresentCount, 1);
+}
+
+TEST_F(Timing, WaitWithFramesComposesAndPresents)
+{
+    waitMs(1000, GameWithPanel);
+    EXPECT_EQ(simNow, 1000);
+    EXPECT_EQ(simPresentCount, 19);   // every 51 ms
+}

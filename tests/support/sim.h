@@ -1,0 +1,51 @@
+// The simulated platform: simulated milliseconds, scripted keys, recorded
+// sound and presentations, a memory bitmap for the screen.
+#pragma once
+
+#include <allegro.h>
+
+enum { SIM_MAX_EVENTS = 4096, SIM_MAX_SOUNDS = 4096, SIM_MAX_PRESENTS = 4096 };
+
+struct SimSound {
+    long at;        // simulated millisecond
+    int index;      // data-file object; -1 for stopMidi
+    int volume;
+    int pan;
+    int frequency;
+    int loop;
+    int midi;       // 1 for a tune
+};
+
+extern long simNow;                 // simulated milliseconds since simReset
+extern BITMAP *simScreen;           // 1024 x 768, what presentFrame shows
+extern int simPresentCount;
+extern long simPresentTimes[SIM_MAX_PRESENTS];
+extern int simSoundCount;
+extern SimSound simSounds[SIM_MAX_SOUNDS];
+extern int simIdleCalls;
+
+// Back to time 0, keys up, no script, nothing recorded.
+void simReset();
+
+// Scripted keys: at the given simulated millisecond the key goes down (and,
+// for a press, its code is typed into the buffer) or up.
+void simPressAt(long at, int scancode, int ascii = 0);
+void simReleaseAt(long at, int scancode);
+// Press now and release after the given time.
+void simTap(int scancode, long holdMs = 20, int ascii = 0);
+// Set the held state directly (for a robot player driving from the tick hook).
+void simSetKey(int scancode, int down);
+
+// Called once per simulated millisecond after the counters advanced.
+typedef void (*SimTickHook)();
+void simSetTickHook(SimTickHook hook);
+
+// Stops simulated time from running away: platformIdle aborts the test
+// process with a message if simNow passes this limit (0: no limit).
+void simSetTimeLimit(long limitMs);
+
+// Runs platformIdle n times.
+void simAdvance(long ms);
+
+// Sounds played with the given index since simReset.
+int simSoundsOf(int index);

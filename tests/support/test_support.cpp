@@ -1,0 +1,115 @@
+#include "support/test_support.h"
+
+#include <allegro.h>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <sys/stat.h>
+
+#include "flow/settings.h"
+#include "playfield/playfield.h"
+#include "rules/game_state.h"
+#include "shell/assets.h"
+#include "shell/compositor.h"
+#include "shell/platform.h"
+#include "shell/timers.h"
+#include "support/sim.h"
+
+static int state = -1;   // -1 not started, 0 real data, 1 stand-ins
+static DATAFILE standIn[OBJ_COUNT + 1];
+
+static void makeStandIns()
+{
+    memset(standIn, 0, sizeof standIn);
+    static const int kinds[OBJ_COUNT] = {DAT_BITMAP, DAT_FONT, DAT_FONT, DAT_FONT, DAT_FONT,
+                                         DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE,
+                                         DAT_MIDI, DAT_MIDI, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP,
+                                         DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP};
+    for (int i = 0; i < OBJ_COUNT; i++) {
+        standIn[i].type = kinds[i];
+        if (kinds[i] == DAT_BITMAP) {
+            BITMAP *b = create_bitmap_ex(8, i == 0 ? 560 : 16, i == 0 ? 960 : 16);
+            clear_to_color(b, i == 0 ? 0 : 16 + i);
+            standIn[i].dat = b;
+        } else if (kinds[i] == DAT_FONT) {
+            standIn[i].dat = font;
+        } else if (kinds[i] == DAT_SAMPLE) {
+            standIn[i].dat = create_sample(8, 0, 11025, 64);
+        } else {
+            static MIDI silence[2];
+            standIn[i].dat = &silence[i - OBJ_MIDI_THEME];
+        }
+    }
+    standIn[OBJ_COUNT].type = DAT_END;
+}
+
+int zwonkTestInit()
+{
+    if (state >= 0)
+        return state;
+    chdir(ZWONK_RUN_DIR);
+    if (platformInitLibrary() != 0 || platformSetGraphics(0) != 0) {
+        fprintf(stderr, "cannot start Allegro without a display\n");
+        return state = 2;
+    }
+    set_palette(default_palette);
+    DATAFILE *data = load_datafile("zwonk.dat");
+    if (data != NULL && validateDataFile(data) == 0) {
+        assets.data = data;
+        state = 0;
+    } else {
+        fprintf(stderr, "zwonk.dat missing or damaged in %s: using stand-in assets\n", ZWONK_RUN_DIR);
+        makeStandIns();
+        assets.data = standIn;
+        state = 1;
+    }
+    assets.SpriteSheet = (BITMAP *)assets.data[OBJ_SPRITE_SHEET].dat;
+    assets.TextFont = (FONT *)assets.data[OBJ_TEXT_FONT].dat;
+    assets.NumberFont = (FONT *)assets.data[OBJ_NUMBER_FONT].dat;
+    assets.TitleFont = (FONT *)assets.data[OBJ_TITLE_FONT].dat;
+    assets.ScoreFont = (FONT *)assets.data[OBJ_SCORE_FONT].dat;
+    createSurfaces();
+    settings = DefaultSettings;
+    setDefaultKeys();
+    setUpPalette(0);
+    computeBinCells();
+    zwonkTestResetState();
+    return state;
+}
+
+bool zwonkRealData()
+{
+    return state == 0;
+}
+
+void zwonkTestResetState()
+{
+    settings = DefaultSettings;
+    settings.language = 0;
+    setDefaultKeys();
+    simReset();
+    inputTimer = frameTimer = animTimer = panelTimer = stepTimer = waitTimer = 0;
+    scoringCountdown = tenthsCounter = 0;
+    frameDue = false;
+    helpVisible = false;
+    backdropStepped = false;
+    memset(&game, 0, sizeof game);
+    gameMode = None;
+    clear_to_color(assets.ComposeBuffer, 0);
+    clear_to_color(assets.BackgroundSurface, 0);
+    clear_to_color(assets.OverlaySurface, 0);
+    buildSidePanel();
+    resetPlayField();
+}
+
+const char *zwonkSaveBitmap(const char *name, BITMAP *bmp)
+{
+    static char path[512];
+    snprintf(path, sizeof path, "%s/test-output", ZWONK_RUN_DIR);
+    mkdir(path, 0755);
+    snprintf(path, sizeof path, "%s/test-output/%s.pcx", ZWONK_RUN_DIR, name);
+    PALETTE pal;
+    get_palette(pal);
+    save_bitmap(path, bmp, pal);
+    return path;
+}

@@ -1,0 +1,20 @@
+// Shared set-up for unit and simulation tests.
+#pragma once
+
+// Starts Allegro without a display, loads zwonk.dat from the run folder and
+// brings the program to the state the main sequence has before the game flow:
+// surfaces, palette, recoloured tiles, bin cells, side panel, default settings.
+// Idempotent. Returns 0 when the real data file was loaded; 1 when it is
+// missing and stand-in assets (blank sheet, the library font) were made.
+int zwonkTestInit();
+
+// True when the real data file is loaded.
+bool zwonkRealData();
+
+// Back to a fresh run: default settings and keys, all timers 0, simulated
+// time 0, compositor flags cleared, surfaces cleared, play field reset.
+void zwonkTestResetState();
+
+// Writes a bitmap as a PNG-convertible PCX under the run folder's
+// test-output directory (for looking at what a test drew). Returns the path.
+const char *zwonkSaveBitmap(const char *name, struct BITMAP *bmp);
