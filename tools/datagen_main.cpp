@@ -24,6 +24,27 @@ bool saveIndexed(BITMAP *bmp, const std::string &path) {
     return save_bitmap(path.c_str(), bmp, gamePalette) == 0;
 }
 
+// pat2dat writes the time of the run into the patch index; overwrite it with
+// a fixed date of the same length so that every build gives the same bytes.
+bool blankPatchDate(const std::string &path) {
+    FILE *f = std::fopen(path.c_str(), "r+b");
+    if (!f) return false;
+    std::string bytes;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    size_t at = bytes.find("# Date: ");
+    if (at != std::string::npos) {
+        size_t end = bytes.find('\n', at);
+        std::string fixed = "# Date: Thu Jan  1 00:00:00 1970";
+        fixed.resize(end - at, ' ');
+        std::fseek(f, (long)at, SEEK_SET);
+        std::fwrite(fixed.data(), 1, fixed.size(), f);
+    }
+    std::fclose(f);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -85,9 +106,9 @@ int main(int argc, char **argv) {
     // the two pieces.
     const std::string patches = runDir + "/patches.dat";
     std::remove(patches.c_str());
-    ok = run(quote(pat2dat) + " -o -c " + quote(patches) + " " + quote(sf2) + " " +
+    ok = run(quote(pat2dat) + " -o " + quote(patches) + " " + quote(sf2) + " " +
              quote(work + "/o11_theme.mid") + " " + quote(work + "/o12_fanfare.mid"));
-    if (!ok) return 1;
+    if (!ok || !blankPatchDate(patches)) return 1;
     FILE *cfg = std::fopen((runDir + "/allegro.cfg").c_str(), "w");
     if (!cfg) return 1;
     std::fputs("[sound]\npatches = patches.dat\n", cfg);

@@ -137,7 +137,9 @@ void tumblingFrame(BITMAP *bmp, int ox, int oy, float angle) {
             d.p[i][1] = 35 + corners[f[i]].y;
         }
     }
-    std::sort(faces, faces + n, [](const Drawn &a, const Drawn &b) { return a.depth > b.depth; });
+    // Farthest face first (at most three faces are visible).
+    for (int i = 1; i < n; i++)
+        for (int j = i; j > 0 && faces[j].depth > faces[j - 1].depth; j--) std::swap(faces[j], faces[j - 1]);
     for (int i = 0; i < n; i++) templateFace(bmp, ox, oy, faces[i].p, faces[i].light);
 }
 
@@ -574,7 +576,7 @@ void drawCountdownDigits(BITMAP *s) {
 }  // namespace
 
 BITMAP *buildSpriteSheet() {
-    loadFace(FaceTitle, "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf", 76, 1.0f);
+    loadFace(FaceTitle, "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf", 62, 1.0f);
     loadFace(FaceCaption, "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", 23, 1.0f);
     loadFace(FaceSmall, "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf", 11, 1.0f);
     BITMAP *s = create_bitmap(SheetWidth, SheetHeight);
