@@ -275,7 +275,8 @@ TEST_F(Missions, StripIsLeftAloneWithoutAGame)
     game.missionNumber = 4;
     drawGoalStrip();
     EXPECT_EQ(getpixel(assets.OverlaySurface, 400, 20), 0);
-    EXPECT_EQ(getpixel(assets.OverlaySurface, 389, 20), 33);   // only the strip region
-    EXPECT_EQ(getpixel(assets.OverlaySurface, 711, 20), 33);
+    for (int x = 380; x <= 720; x++)   // nothing above the strip
+        EXPECT_EQ(getpixel(assets.OverlaySurface, x, 9), 33) << "x " << x;
     EXPECT_TRUE(stripShows(Heading, 10, "let 10 tiles vanish"));
+    zwonkSaveBitmap("goal-strip", assets.OverlaySurface);
 }
