@@ -10,7 +10,9 @@
 bool savePng(BITMAP *bmp, const std::string &path) {
     std::string bmpPath = path + ".bmp";
     if (save_bitmap(bmpPath.c_str(), bmp, gamePalette) != 0) return false;
-    std::string cmd = "convert '" + bmpPath + "' '" + path + "' 2>/dev/null";
+    // The real ImageMagick, not a wrapper earlier on the PATH.
+    const char *convert = exists("/usr/bin/convert") ? "/usr/bin/convert" : "convert";
+    std::string cmd = std::string(convert) + " '" + bmpPath + "' '" + path + "' 2>/dev/null";
     bool ok = std::system(cmd.c_str()) == 0;
     std::remove(bmpPath.c_str());
     return ok;
