@@ -10,7 +10,9 @@
 bool savePng(BITMAP *bmp, const std::string &path) {
     std::string bmpPath = path + ".bmp";
     if (save_bitmap(bmpPath.c_str(), bmp, gamePalette) != 0) return false;
-    std::string cmd = "convert '" + bmpPath + "' '" + path + "' 2>/dev/null";
+    // The real ImageMagick, not a wrapper earlier on the PATH.
+    const char *convert = exists("/usr/bin/convert") ? "/usr/bin/convert" : "convert";
+    std::string cmd = std::string(convert) + " '" + bmpPath + "' '" + path + "' 2>/dev/null";
     bool ok = std::system(cmd.c_str()) == 0;
     std::remove(bmpPath.c_str());
     return ok;
@@ -33,6 +35,27 @@ void writeContactSheets(BITMAP *sheet, BITMAP *const *fontSheets, BITMAP *const 
     }
     savePng(big, dir + "/sprite_sheet.png");
     destroy_bitmap(big);
+
+    // The tile pictures recoloured as the game does, in three colours, at
+    // double size: tumbling frames 0-6, flat frame, resting and marked tile.
+    BITMAP *tiles = create_bitmap(3 * 2 * 70 * 10 / 10 + 40, 2 * 700);
+    clear_to_color(tiles, 19);
+    static const int Colours[3] = {0, 3, 5};
+    for (int k = 0; k < 3; k++) {
+        int c = Colours[k];
+        BITMAP *col = create_bitmap(70, 700);
+        clear_to_color(col, 0);
+        for (int y = 70; y < 700; y++)
+            for (int x = 0; x < 70; x++) {
+                int v = getpixel(sheet, x, y);
+                int m = v == 15 ? 255 : v == 3 ? 210 + 3 * c : v == 2 ? 211 + 3 * c : v == 1 ? 212 + 3 * c : -1;
+                if (m >= 0) putpixel(col, x, y, m);
+            }
+        masked_stretch_blit(col, tiles, 0, 70, 70, 630, 10 + k * 150, 0, 140, 1260);
+        destroy_bitmap(col);
+    }
+    savePng(tiles, dir + "/tiles.png");
+    destroy_bitmap(tiles);
 
     // Patterns: each tiled 2 x 2 so seams would show.
     BITMAP *pat = create_bitmap(9 * 140, 160);

@@ -57,6 +57,7 @@ struct V3 {
 };
 
 V3 rotX(V3 v, float a) { return {v.x, v.y * std::cos(a) - v.z * std::sin(a), v.y * std::sin(a) + v.z * std::cos(a)}; }
+V3 rotZ(V3 v, float a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a), v.z}; }
 V3 rotY(V3 v, float a) { return {v.x * std::cos(a) + v.z * std::sin(a), v.y, -v.x * std::sin(a) + v.z * std::cos(a)}; }
 
 // Paints one convex face of a tile in template indices: a fill shade chosen
@@ -102,15 +103,15 @@ void templateFace(BITMAP *bmp, int ox, int oy, const float (*p)[2], float light)
         }
 }
 
-// One frame of the tumbling tile: a brick turned by `angle` about its long
-// axis, seen slightly from above and from the right.
+// One frame of the tumbling tile: a brick turned end over end by `angle`
+// (and rolled a little with it), seen slightly from above and the right.
 void tumblingFrame(BITMAP *bmp, int ox, int oy, float angle) {
     const float hx = 29, hy = 12.5f, hz = 11;
     const float tilt = 0.6f, yaw = -0.18f;
     V3 corners[8];
     for (int i = 0; i < 8; i++) {
         V3 v{i & 1 ? hx : -hx, i & 2 ? hy : -hy, i & 4 ? hz : -hz};
-        corners[i] = rotX(rotY(rotX(v, angle), yaw), tilt);
+        corners[i] = rotX(rotY(rotX(rotZ(v, angle), 0.5f * std::sin(2 * angle)), yaw), tilt);
     }
     static const int Faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
     const V3 lightDir{-0.45f, -0.75f, -0.5f};
