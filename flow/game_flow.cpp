@@ -17,8 +17,6 @@
 #include "shell/platform.h"
 #include "shell/timers.h"
 
-PACKFILE *savedGameFile = nullptr;
-
 // Panel types shown from here.
 enum { PANEL_GAME_PAUSED = 18, PANEL_ALL_MISSIONS_DONE = 36 };
 

@@ -4,8 +4,8 @@
 #include <allegro.h>
 #include <cstdlib>
 
-#include "flow/game_flow.h"
 #include "playfield/playfield.h"
+#include "rules/zwonks.h"
 #include "shell/assets.h"
 #include "shell/timers.h"
 

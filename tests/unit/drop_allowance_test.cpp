@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "flow/game_flow.h"
 #include "playfield/playfield.h"
+#include "rules/zwonks.h"
 #include "shell/assets.h"
 #include "support/sim.h"
 #include "support/test_support.h"
