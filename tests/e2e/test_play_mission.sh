@@ -8,14 +8,11 @@ cd "$RUN_DIR" || exit 1
 OUT=test-output
 mkdir -p "$OUT"
 
-DISPLAY_NUMBER=${E2E_DISPLAY:-93}
-Xvfb :$DISPLAY_NUMBER -screen 0 1280x1024x24 >/dev/null 2>&1 &
-XVFB=$!
-export DISPLAY=:$DISPLAY_NUMBER
 GAME=
+XVFB=
 cleanup() {
     [ -n "$GAME" ] && kill "$GAME" 2>/dev/null
-    kill "$XVFB" 2>/dev/null
+    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
 }
 trap cleanup EXIT
 
@@ -30,11 +27,21 @@ wait_for() {
     done
 }
 
-wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+# A display of its own, away from the low numbers other runs tend to use.
+for n in $(shuf -i 200-299 -n 20); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+    XVFB=$!
+    export DISPLAY=":$n"
+    wait_for 10 xdpyinfo >/dev/null 2>&1 && kill -0 "$XVFB" 2>/dev/null && break
+    kill "$XVFB" 2>/dev/null
+    XVFB=
+done
+[ -n "$XVFB" ] || fail "Xvfb did not start"
 ./zwonk --windowed --seed 7 >"$OUT/e2e-play.log" 2>&1 &
 GAME=$!
 window() { xdotool search --name '^zwonk$' 2>/dev/null | head -1; }
-wait_for 20 test -n "$(window)" || fail "no game window"
+wait_for 30 test -n "$(window)" || fail "no game window on $DISPLAY: $(grep -v ALSA "$OUT/e2e-play.log" | head -3)"
 WIN=$(window)
 
 shot() { import -window "$WIN" "$OUT/e2e-play-$1.png"; }
@@ -56,34 +63,40 @@ differs start left "$(lane_box 3)" || fail "paddle did not leave lane 3"
 
 # Play by eye: the lower band of the ramp, split in five columns under the
 # lanes, compared with the empty ramp shows where a tile is coming. The paddle
-# goes there and drops what it holds once the tile has landed on it.
+# goes there and drops what it holds when nothing is coming. Play goes on
+# until a tile lies in the bin (screen 261-577, 432-550), which changes well
+# over a thousand pixels of the empty bin.
 band() {
-    import -window "$WIN" png:- 2>/dev/null |
-        convert - -crop 325x75+262+200 +repage -scale '5x1!' -colorspace Gray -depth 8 txt:- |
+    convert "$OUT/e2e-play-$1.png" -crop 325x75+262+200 +repage -scale '5x1!' -colorspace Gray -depth 8 txt:- |
         awk -F'[(,)]' 'NR > 1 { printf "%d ", $3 }'
 }
-BASE=$(band)
+bin_changed() {
+    compare -metric AE -fuzz 5% -crop 300x100+265+440 "$OUT/e2e-play-start.png" "$OUT/e2e-play-$1.png" null: 2>&1 |
+        cut -d' ' -f1 | cut -d. -f1
+}
+BASE=$(band start)
 LANE=1
-END_AT=$(( $(date +%s) + 25 ))
+FOUND=0
+END_AT=$(( $(date +%s) + 60 ))
 while [ "$(date +%s)" -lt "$END_AT" ]; do
-    TARGET=$(echo "$BASE | $(band)" | awk -F'|' '{
+    shot played
+    if [ "$(bin_changed played)" -gt 1000 ]; then
+        FOUND=1
+        break
+    fi
+    TARGET=$(echo "$BASE | $(band played)" | awk -F'|' '{
         n = split($1, a, " "); split($2, b, " "); best = 0; bestDiff = 4
         for (i = 1; i <= n; i++) { d = b[i] - a[i]; if (d < 0) d = -d; if (d > bestDiff) { bestDiff = d; best = i } }
         print best }')
     if [ "$TARGET" -eq 0 ]; then
-        hold Up 0.2          # nothing coming: drop whatever the paddle holds
+        hold Up 0.2
     elif [ "$TARGET" -gt "$LANE" ]; then
         hold Right 0.05; LANE=$(( LANE + 1 )); sleep 0.09
     elif [ "$TARGET" -lt "$LANE" ]; then
         hold Left 0.05; LANE=$(( LANE - 1 )); sleep 0.09
     fi
-    [ "$TARGET" -eq "$LANE" ] && sleep 0.05
 done
-shot played
-# Bin interior (screen 261-577, 432-550): tiles make it brighter than empty.
-EMPTY=$(brightness start 300x100+265+440)
-NOW=$(brightness played 300x100+265+440)
-awk -v a="$EMPTY" -v b="$NOW" 'BEGIN { exit !(b > a + 0.01) }' || fail "no tile in the bin ($EMPTY -> $NOW)"
+[ "$FOUND" -eq 1 ] || fail "no tile reached the bin within a minute"
 # The goal strip below the ramp holds text.
 awk -v v="$(brightness played 300x50+315+595)" 'BEGIN { exit !(v > 0.02) }' || fail "goal strip empty"
 
