@@ -145,9 +145,17 @@ game_run() {
 game_stdout() { cat "$E2E_TMP/stdout"; }
 game_stderr() { grep -v '^ALSA lib' "$E2E_TMP/stderr" || true; }
 
-# Sends keys with xdotool (names as xdotool knows them: Escape, Left, Up ...).
+# Presses each key in turn and holds it for a moment (names as xdotool knows
+# them: Escape, Left, Up ...). The game reads held keys once per pass of its
+# loop, so a press and release sent back to back could fall between passes.
 send_keys() {
-    xdotool key --delay 60 "$@"
+    local k
+    for k in "$@"; do
+        xdotool keydown "$k"
+        sleep "${E2E_KEY_HOLD:-0.15}"
+        xdotool keyup "$k"
+        sleep 0.05
+    done
 }
 
 # Lists the top-level windows as "id mapstate override WxH+X+Y".
