@@ -1,13 +1,203 @@
-// The paddle and the flights of missed and thrown-back tiles (stub until built).
+// The paddle: catching tiles at the foot of the ramp, dropping them into the
+// bin, throwing them back, and the flights of missed and thrown-back tiles.
 #include "playfield/playfield.h"
 
-int catchTile(int, int) { return 1; }
-void dropTile() {}
-void throwBackTile() {}
-void drawPaddle() {}
-void startMissedFlight(int, int) {}
-void stepMissedFlights() {}
-void clearMissedFlights() {}
-void startThrowFlight(int, int) {}
-void stepThrowFlights() {}
-void clearThrowFlights() {}
+#include <allegro.h>
+#include <cstdlib>
+
+#include "flow/settings.h"
+#include "rules/game_state.h"
+#include "rules/missions.h"
+#include "rules/zwonks.h"
+#include "shell/assets.h"
+#include "shell/platform.h"
+
+// Throw-back flight, by phase 1-9: the y it rises to, the frame it turns to
+// there, and how much the tile swells while in that phase.
+static const int throwLimit[10] = {0, 310, 300, 290, 260, 250, 245, 240, 205, 180};
+static const int throwNextFrame[10] = {0, 7, 6, 5, 4, 3, 2, 1, 7, 6};
+static const int throwSizeBonus[10] = {0, 1, 5, 5, 15, 20, 15, 15, 10, 2};
+// Sideways slide of a thrown tile from its bin column towards its lane.
+static const int throwSpread[LANE_COUNT + 1] = {0, 70, 50, 15, -20, -50};
+
+enum {
+    ThrowReentryPhase = 10,
+    MissedStartY = 300,
+    MissedStartSpeed = 15,
+    MissedCatchableY = 419,   // a falling tile can still be caught up to here
+    MissedSpeedUpY = 430,
+    MissedGoneY = 820,
+    FallPenalty = 200
+};
+
+MissedFlightRecord MissedFlight[MISSED_FLIGHTS];
+ThrowFlightRecord ThrowFlight[THROW_FLIGHTS];
+
+// Frames per second for the movement scaling; a broken setting below 1
+// counts as 1, as in the frame pacing.
+static int fps()
+{
+    return settings.FPS < 1 ? 1 : settings.FPS;
+}
+
+int catchTile(int lane, int code)
+{
+    if (lane != paddle.lane || paddle.count >= paddle.capacity)
+        return 1;
+    paddle.count++;
+    paddle.items[paddle.count] = code;
+    // The new stack shows already in the next presented frame.
+    drawPaddle();
+    return 0;
+}
+
+void dropTile()
+{
+    if (paddle.count < 1)
+        return;
+    int lane = paddle.lane;
+    for (int row = 5; row >= 1; row--) {
+        if (BinGrid[lane][row] != CELL_EMPTY)
+            continue;
+        startDropFlight(lane, paddle.items[paddle.count], row);
+        paddle.count--;
+        reportProgress(NOTICE_TILE_DROPPED_SAVED, 1);
+        reportProgress(NOTICE_TILE_DROPPED_TAX, 1);
+        return;
+    }
+}
+
+void throwBackTile()
+{
+    if (paddle.count < 1)
+        return;
+    if (gameMode == Zwonker) {
+        if (property() - tax() < 0)
+            return;
+        property() -= tax();
+    }
+    startThrowFlight(paddle.lane, paddle.items[paddle.count]);
+}
+
+void drawPaddle()
+{
+    static int halfRate = 0;
+    BITMAP *frame = assets.ComposeBuffer;
+    int lane = paddle.lane;
+    int n = paddle.count;
+
+    masked_blit(assets.SpriteSheet, frame, 70, 19 + 44 * paddle.animFrame, 63 * lane + 234, 19 * n + 365, 102, 39);
+    for (int i = 0; i < paddle.capacity; i++)
+        circlefill(frame, 63 * lane + 285 + 8 * i - 4 * (paddle.capacity - 1), 19 * n + 392, 3, i < n ? 12 : 47);
+
+    halfRate++;
+    if (halfRate > 1) {
+        paddle.animFrame += paddle.animDir;
+        if (paddle.animFrame == 5 || paddle.animFrame == 0)
+            paddle.animDir = -paddle.animDir;
+        halfRate = 0;
+    }
+
+    for (int i = 1; i <= n && i <= 5; i++) {
+        int code = paddle.items[i] == TILE_JOKER ? rand() % 12 + 1 : paddle.items[i];
+        blit(assets.TileSurface, frame, 70 * code - 66, 521, 63 * lane + 254, 19 * n - 21 * i + 369, 62, 35);
+    }
+}
+
+void startMissedFlight(int lane, int code)
+{
+    for (MissedFlightRecord &f : MissedFlight) {
+        if (f.speed != 0)
+            continue;
+        f = MissedFlightRecord{lane, code, MissedStartY, MissedStartSpeed, 0};
+        return;
+    }
+    // All ten busy: the tile is lost without being counted.
+}
+
+void stepMissedFlights()
+{
+    for (MissedFlightRecord &f : MissedFlight) {
+        if (f.speed == 0)
+            continue;
+        f.y = (int)(f.y + f.speed * 21.0 / fps());
+        if (f.y > MissedSpeedUpY)
+            f.speed = (int)(f.speed + 105.0 / fps());
+        if (f.y <= MissedCatchableY) {
+            if (catchTile(f.lane, f.code) == 0)
+                f.speed = 0;
+        } else if (f.counted == 0) {
+            playSample(OBJ_SAMPLE_FALL, settings.fall * 255 / 10, 155, 800, 0);
+            f.counted = 1;
+            statisticsOp(STAT_FALLS, STATS_RESET_OR_FALL);
+            if (gameMode == Zwonker) {
+                property() -= FallPenalty;
+                if (property() < 0)
+                    game.bankruptPending = 1;
+            } else {
+                countMiss();
+            }
+            if (f.code == TILE_JOKER)
+                JokerState = JOKER_NONE;
+        }
+        if (f.y > MissedGoneY)
+            f.speed = 0;
+        int code = f.code == TILE_JOKER ? rand() % 12 + 1 : f.code;
+        masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, 70 * (code - 1), 210, 70, 70,
+                            BinCellX[f.lane][1] + 4, f.y, 60, 60);
+    }
+}
+
+void clearMissedFlights()
+{
+    for (MissedFlightRecord &f : MissedFlight)
+        f.speed = 0;
+}
+
+void startThrowFlight(int lane, int code)
+{
+    paddle.count--;
+    ThrowFlightRecord *f = &ThrowFlight[THROW_FLIGHTS - 1];
+    for (int i = 0; i < THROW_FLIGHTS - 1; i++) {
+        if (ThrowFlight[i].phase == 0) {
+            f = &ThrowFlight[i];
+            break;
+        }
+    }
+    f->lane = (uint8_t)lane;
+    f->code = (uint8_t)code;
+    f->y = 320;
+    f->frame = 2;
+    f->phase = 1;
+}
+
+void stepThrowFlights()
+{
+    for (ThrowFlightRecord &f : ThrowFlight) {
+        if (f.phase == 0)
+            continue;
+        int bonus = 0;
+        if (f.phase == ThrowReentryPhase) {
+            tileStream(reinsertCode(f.lane, f.code));
+            f.phase = 0;
+        } else {
+            bonus = throwSizeBonus[f.phase];
+            if (f.y > throwLimit[f.phase]) {
+                f.y -= 525 / fps();
+            } else {
+                f.frame = (uint8_t)throwNextFrame[f.phase];
+                f.phase++;
+            }
+        }
+        int size = (60 * f.y) / 320 + bonus + 10;
+        int x = BinCellX[f.lane][1] + (320 - f.y) * throwSpread[f.lane] / 180;
+        masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, 70 * (f.code - 1), 70 * (f.frame - 1), 70, 70, x,
+                            f.y, size, size);
+    }
+}
+
+void clearThrowFlights()
+{
+    for (ThrowFlightRecord &f : ThrowFlight)
+        f.phase = 0;
+}

@@ -65,8 +65,49 @@ enum StreamOp {
     STREAM_COUNT_DOWN = 7
 };
 int tileStream(int op);   // lane * 64 + code reinserts a thrown-back tile
+inline int reinsertCode(int lane, int code) { return lane * 64 + code; }
+
+enum { TILE_DECK_SIZE = 500 };
+
+// State of the stream besides the ramp slots. The initial values are those of
+// program start; Start and Clear reset only some of them.
+struct TileStreamRecord {
+    float spawnInterval = 35.0f;   // movement passes between two dealt tiles
+    int32_t stepsSinceSpawn = 0;   // movement passes since the last dealt tile
+    int32_t supplyCount = 0;       // mission: tiles still to come; endless modes: tiles dealt
+    int32_t spawnCursor = 0;       // slot of the next dealt tile: 0, 10, ..., 200
+    int32_t reinsertCursor = 0;    // a thrown-back tile re-enters in the slot after this one
+    int32_t TileDeck[TILE_DECK_SIZE] = {};
+    int32_t colourCount = 3;       // endless modes: colours in play
+    int32_t lastLane = 0;
+    int32_t lastCode = 0;
+    float intervalFloor = 12.0f;
+    float intervalMargin = 3.0f;
+    int32_t intervalDelta = 1;
+};
+extern TileStreamRecord TileStream;
 
 // Paddle and its flights.
+enum { MISSED_FLIGHTS = 10, THROW_FLIGHTS = 11 };
+
+struct MissedFlightRecord {
+    int32_t lane;
+    int32_t code;
+    int32_t y;        // frame y of the tile's top edge
+    int32_t speed;    // 0: free
+    int32_t counted;  // 1 once the miss has been counted
+};
+extern MissedFlightRecord MissedFlight[MISSED_FLIGHTS];
+
+struct ThrowFlightRecord {
+    uint8_t lane;
+    uint8_t code;
+    int32_t y;        // frame y
+    uint8_t frame;    // 1-8
+    uint8_t phase;    // 0 free, 1-9 rising, 10 re-entering
+};
+extern ThrowFlightRecord ThrowFlight[THROW_FLIGHTS];
+
 int catchTile(int lane, int code);
 void dropTile();
 void throwBackTile();
@@ -79,7 +120,9 @@ void stepThrowFlights();
 void clearThrowFlights();
 
 // Bin drop and settling.
-void startDropFlight(int lane, int code, int row);
+// Returns 1 when the flight started, 0 when all ten records were busy (the
+// drop is then ignored and the tile stays on the paddle).
+int startDropFlight(int lane, int code, int row);
 void stepDropFlights();
 void clearDropFlights();
 
@@ -99,8 +142,11 @@ inline int countMiss() { return dropAllowance(ALLOWANCE_COUNT_MISS); }
 inline int rewardBonusTiles(int k) { return dropAllowance(ALLOWANCE_REWARD_BASE + k); }
 
 // Drawing.
+enum { RAMP_DRAW = 0, RAMP_COLOUR_DOWN = 4, RAMP_COLOUR_UP = 5 };
+enum { BIN_DRAW = 0, BIN_QUERY_FULL = 1 };
 void drawRamp(int op);
 int drawBin(int op);
+extern bool binFull;   // the last drawn bin had no empty, reserved or marked cell
 
 // Animated backdrop.
 enum BackdropOp { BACKDROP_DRAW = 0, BACKDROP_END_CELEBRATION = 1, BACKDROP_STEP = 10 };

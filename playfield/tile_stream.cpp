@@ -1,7 +1,294 @@
-// The tile stream down the ramp (stub until built).
+// The tile stream: deals tiles onto the ramp, moves them down their lanes in
+// growing jumps and hands them to the paddle at the bottom.
 #include "playfield/playfield.h"
 
-int tileStream(int)
+#include <allegro.h>
+
+#include "flow/settings.h"
+#include "rules/game_state.h"
+#include "rules/missions.h"
+#include "shell/assets.h"
+#include "shell/platform.h"
+#include "shell/timers.h"
+
+// Sideways lean per lane, in proportion to the position: the outer lanes lean
+// outward more than the lanes themselves widen.
+static const int laneSpread[LANE_COUNT + 1] = {0, -70, -50, -35, -20, -5};
+
+enum {
+    ShuffleSwapLimit = 5000,
+    SpawnSlotStep = 10,
+    LastSpawnSlot = 200,
+    RampBottom = 140,
+    ReinsertPosition = 32,
+    MovementPassMs = 60
+};
+
+TileStreamRecord TileStream;
+
+static bool endlessMode()
 {
-    return 0;
+    return gameMode == Zwonker || gameMode == Maniac;
+}
+
+// The tiles-left counter on the overlay; the compositor shows (480, 105) 40 x 15.
+static void drawTilesLeft(int value, bool highlight)
+{
+    BITMAP *overlay = assets.OverlaySurface;
+    int colour = (value <= 5 && highlight && gameMode == Mission) ? 12 : 2;
+    rectfill(overlay, 480, 105, 520, 120, 0);
+    textprintf_centre_ex(overlay, assets.TextFont, 500, 100, colour, -1, "%d", value);
+}
+
+// Every colour 1..C gets (N + C) / C tiles; the deck is then shuffled in five
+// passes of random swaps.
+static void buildDeck(int32_t *deck)
+{
+    int n = game.missionTiles;
+    int c = game.missionColours;
+    int per = (n + c) / c;
+    int total = 0;
+    for (int k = 1; k <= c; k++)
+        for (int j = 0; j < per && total < TILE_DECK_SIZE; j++)
+            deck[total++] = k;
+    int swaps = 0;
+    for (int pass = 0; pass < 5; pass++) {
+        for (int i = 0; i < total; i++) {
+            if (swaps >= ShuffleSwapLimit)
+                return;
+            int j = rand() % total;
+            int t = deck[i];
+            deck[i] = deck[j];
+            deck[j] = t;
+            swaps++;
+        }
+    }
+}
+
+static void start()
+{
+    TileStreamRecord &s = TileStream;
+    if (endlessMode()) {
+        s.intervalMargin = 3.0f;
+        s.spawnInterval = 40.0f;
+        s.supplyCount = 0;
+        s.colourCount = 3;
+    } else {
+        s.spawnInterval = 35.0f;
+        buildDeck(s.TileDeck);
+        s.supplyCount = game.missionTiles;
+    }
+    drawTilesLeft(s.supplyCount, false);
+}
+
+static void clearStream()
+{
+    for (RampSlot &slot : rampSlots)
+        slot.pos = 0;
+    JokerState = JOKER_NONE;
+    game.bonusTileRequested = 0;
+    TileStream.spawnCursor = 0;
+}
+
+static int countDown()
+{
+    drawTilesLeft(TileStream.supplyCount, false);
+    TileStream.supplyCount--;
+    return TileStream.supplyCount >= 0 ? TileStream.supplyCount : -1;
+}
+
+static void reinsert(int op)
+{
+    int lane = op / 64;
+    int tile = op - 64 * lane;
+    TileStream.reinsertCursor++;
+    if (TileStream.reinsertCursor > RAMP_SLOTS - 1)
+        TileStream.reinsertCursor = 1;
+    RampSlot &slot = rampSlots[TileStream.reinsertCursor];
+    slot.frame = 5;
+    slot.lane = lane;
+    slot.code = tile;
+    slot.pos = ReinsertPosition;
+}
+
+// Endless modes: the interval swings down by one per tile to just under the
+// floor plus margin, back up to 28, and down again, the margin shrinking.
+static void shortenEndlessInterval()
+{
+    TileStreamRecord &s = TileStream;
+    s.spawnInterval -= s.intervalDelta;
+    if (s.intervalFloor + s.intervalMargin > s.spawnInterval) {
+        s.intervalMargin -= 0.5f;
+        if (s.intervalMargin < 0.0f)
+            s.intervalMargin = 0.0f;
+        s.intervalDelta = -s.intervalDelta;
+    }
+    if (s.spawnInterval > 27.0f && s.intervalDelta < 0)
+        s.intervalDelta = -s.intervalDelta;
+}
+
+static int endlessCode()
+{
+    TileStreamRecord &s = TileStream;
+    s.supplyCount++;
+    if (gameMode == Zwonker && s.supplyCount % 40 == 0 && s.colourCount < 11)
+        s.colourCount++;
+    if (gameMode == Maniac && s.supplyCount % 30 == 0) {
+        s.colourCount++;
+        if (s.colourCount > 11)
+            s.colourCount = 11;
+        else
+            reportProgress(NOTICE_COLOUR_ADDED, 1);
+    }
+    int code;
+    int tries = 0;
+    do {
+        tries++;
+        if ((rand() % 60) % 4 == 0 && rand() % 3 == 0 && JokerState == JOKER_NONE && s.colourCount > 3) {
+            code = TILE_JOKER;
+            JokerState = JOKER_IN_PLAY;
+        } else {
+            code = rand() % s.colourCount + 1;
+        }
+    } while (code == s.lastCode && tries < 3);
+    s.lastCode = code;
+    return code;
+}
+
+// Deals the next tile into the slot at the spawn cursor.
+static void dealTile()
+{
+    TileStreamRecord &s = TileStream;
+    RampSlot &slot = rampSlots[s.spawnCursor];
+
+    if (endlessMode())
+        shortenEndlessInterval();
+    else
+        s.spawnInterval -= 20.0f / (float)game.missionTiles;
+
+    slot.frame = rand() % 5 + 1;
+
+    int lane = rand() % 5 + 1;
+    for (int draws = 1; lane == s.lastLane && draws < 3; draws++)
+        lane = rand() % 5 + 1;
+    slot.lane = lane;
+    s.lastLane = lane;
+
+    int code = 0;
+    if (game.bonusTileRequested == 1) {
+        code = TILE_BONUS;
+        game.bonusTileRequested = 0;
+    } else if (gameMode == Mission && s.supplyCount >= 1 && s.supplyCount <= TILE_DECK_SIZE) {
+        // Only the mission deck is dealt from; the endless modes choose below.
+        code = s.TileDeck[s.supplyCount - 1];
+    }
+    slot.pos = 1;
+
+    int r = rand() % (105 - game.missionNumber);
+    if (gameMode == Mission && (r == 1 || r == 10 || r == 11) && JokerState == JOKER_NONE &&
+        !isBonusMission(game.missionNumber)) {
+        code = TILE_JOKER;
+        JokerState = JOKER_IN_PLAY;
+    }
+
+    if (endlessMode())
+        code = endlessCode();
+    else
+        s.supplyCount--;
+    slot.code = code;
+
+    drawTilesLeft(s.supplyCount, true);
+    s.spawnCursor += SpawnSlotStep;
+    if (s.spawnCursor > LastSpawnSlot)
+        s.spawnCursor = 0;
+    s.stepsSinceSpawn = 0;
+}
+
+// Moves every tile one frame on (Step only), lets the tiles that finished a
+// tumble jump, and redraws the ramp with its tiles. RemoveOne frees the first
+// tile drawn, the one in the highest slot in use.
+static int movementPass(int op)
+{
+    TileStreamRecord &s = TileStream;
+    BITMAP *bg = assets.BackgroundSurface;
+    int result = -1;
+
+    s.stepsSinceSpawn++;
+    blit(bg, bg, 600, 0, 100, 0, 320, 200);
+    rampDrained = 1;
+
+    if (op != STREAM_REMOVE_ONE && op != STREAM_REDRAW) {
+        for (int i = RAMP_SLOTS - 1; i >= 0; i--) {
+            RampSlot &slot = rampSlots[i];
+            if (slot.pos == 0)
+                continue;
+            rampDrained = 0;
+            slot.frame++;
+            if (slot.frame <= 6)
+                continue;
+            slot.frame = 0;
+            playSample(OBJ_SAMPLE_RAMP_CLICK, (int)(settings.zwonk * slot.pos * 255 / 10.0 / 140.0), 155, 2000, 0);
+            int old = slot.pos;
+            slot.pos = (int)(slot.pos + (slot.pos / 10.0 + 5.5));
+            if (old <= 31 && slot.pos > ReinsertPosition)
+                s.reinsertCursor = i;
+            if (slot.pos > RampBottom) {
+                slot.pos = 0;
+                if (catchTile(slot.lane, slot.code) != 0)
+                    startMissedFlight(slot.lane, slot.code);
+            }
+        }
+    }
+    rampDrained = rampDrained && s.supplyCount == 0 && gameMode == Mission;
+
+    bool freed = false;
+    for (int i = RAMP_SLOTS - 1; i >= 0; i--) {
+        RampSlot &slot = rampSlots[i];
+        if (slot.pos == 0)
+            continue;
+        int pos = slot.pos;
+        int lane = slot.lane;
+        double spread = (float)(pos * laneSpread[lane]) / 200.0;
+        int size = (60 * pos) / 160 + 10;
+        int centre = (EdgeTable[2 * lane - 1][pos] + EdgeTable[2 * lane][pos]) / 2;
+        int code = slot.code == TILE_JOKER ? rand() % 10 + 1 : slot.code;
+        int x = (int)((float)(centre - 5) + spread);
+        masked_stretch_blit(assets.TileSurface, bg, 70 * (code - 1), 70 * slot.frame, 70, 70, x, pos, size, size);
+        if (op == STREAM_REMOVE_ONE && !freed) {
+            slot.pos = 0;
+            result = 10;
+            freed = true;
+        }
+    }
+    stepTimer = 0;
+    return result;
+}
+
+int tileStream(int op)
+{
+    switch (op) {
+    case STREAM_START:
+        start();
+        return 0;
+    case STREAM_CLEAR:
+        clearStream();
+        return 0;
+    case STREAM_COUNT_DOWN:
+        return countDown();
+    default:
+        break;
+    }
+    if (op > 60) {
+        reinsert(op);
+        return 0;
+    }
+
+    // Step (and every other code), RemoveOne and Redraw.
+    TileStreamRecord &s = TileStream;
+    bool dealing = op != STREAM_REMOVE_ONE && op != STREAM_REDRAW;
+    if ((float)s.stepsSinceSpawn > s.spawnInterval && ((s.supplyCount != 0 && dealing) || endlessMode()))
+        dealTile();
+    if (stepTimer > MovementPassMs || op == STREAM_REMOVE_ONE)
+        return movementPass(op);
+    return -1;
 }

@@ -1,0 +1,418 @@
+// The tile stream: the deck, the pace of dealing, lanes and colours, jokers,
+// the jumps down the ramp and the operations of the mission end.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "flow/settings.h"
+#include "playfield/playfield.h"
+#include "rules/game_state.h"
+#include "shell/assets.h"
+#include "shell/timers.h"
+#include "support/sim.h"
+#include "support/test_support.h"
+#include "unit/playfield_test_art.h"
+
+class TileStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zwonkTestInit();
+        zwonkTestResetState();
+        TileStream = TileStreamRecord();   // as at program start
+        srand(1);
+    }
+    void TearDown() override { restoreArt(); }
+
+    void startMission(int number, int tiles, int colours)
+    {
+        gameMode = Mission;
+        game.missionNumber = number;
+        game.missionTiles = tiles;
+        game.missionColours = colours;
+        tileStream(STREAM_START);
+    }
+    void startEndless(int mode)
+    {
+        gameMode = mode;
+        game.missionNumber = 1;
+        tileStream(STREAM_START);
+    }
+    // Deals one tile without a movement pass; returns its slot, or -1.
+    int deal()
+    {
+        int slot = TileStream.spawnCursor;
+        int before = TileStream.stepsSinceSpawn = 1000;
+        stepTimer = 0;
+        tileStream(STREAM_STEP);
+        return TileStream.stepsSinceSpawn != before ? slot : -1;
+    }
+    int pass(int op = STREAM_STEP)
+    {
+        stepTimer = 61;
+        return tileStream(op);
+    }
+    // Colour of the tiles-left digits in the overlay region the frame shows.
+    int counterColour()
+    {
+        for (int y = 105; y < 120; y++)
+            for (int x = 480; x < 520; x++)
+                if (getpixel(assets.OverlaySurface, x, y) != 0)
+                    return getpixel(assets.OverlaySurface, x, y);
+        return 0;
+    }
+};
+
+TEST_F(TileStreamTest, MissionDeckHoldsEveryColourEquallyAndIsDealtFromTheTop)
+{
+    struct Case { int tiles, colours, per; };
+    const Case cases[] = {{10, 3, 4}, {37, 5, 8}, {100, 7, 15}, {1, 1, 2}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.tiles << " tiles, " << k.colours << " colours");
+        TileStream = TileStreamRecord();
+        startMission(10, k.tiles, k.colours);   // a bonus mission: no joker replaces a deck tile
+        int total = k.per * k.colours;
+        std::vector<int> perColour(k.colours + 1);
+        for (int i = 0; i < total; i++) {
+            int code = TileStream.TileDeck[i];
+            ASSERT_GE(code, 1);
+            ASSERT_LE(code, k.colours);
+            perColour[code]++;
+        }
+        for (int c = 1; c <= k.colours; c++)
+            EXPECT_EQ(perColour[c], k.per);
+        EXPECT_EQ(TileStream.TileDeck[total], 0);
+        EXPECT_EQ(TileStream.supplyCount, k.tiles);
+        EXPECT_FLOAT_EQ(TileStream.spawnInterval, 35.0f);
+
+        for (int i = 0; i < k.tiles; i++) {
+            int slot = deal();
+            ASSERT_GE(slot, 0);
+            EXPECT_EQ(rampSlots[slot].code, TileStream.TileDeck[k.tiles - 1 - i]);
+            EXPECT_EQ(rampSlots[slot].pos, 1);
+        }
+        EXPECT_EQ(TileStream.supplyCount, 0);
+        EXPECT_NEAR(TileStream.spawnInterval, 15.0f, 1e-4);
+        EXPECT_EQ(deal(), -1) << "the supply is exhausted";
+        tileStream(STREAM_CLEAR);
+    }
+}
+
+TEST_F(TileStreamTest, TilesLeftCounterHighlightsFromFive)
+{
+    startMission(10, 10, 3);
+    EXPECT_EQ(counterColour(), 2);
+    for (int left = 9; left >= 0; left--) {
+        deal();
+        EXPECT_EQ(counterColour(), left <= 5 ? 12 : 2) << left << " left";
+    }
+    // The endless modes never highlight.
+    startEndless(Zwonker);
+    for (int i = 0; i < 3; i++)
+        deal();
+    EXPECT_EQ(counterColour(), 2);
+}
+
+TEST_F(TileStreamTest, RampDrainsOnceTheLastMissionTileHasGone)
+{
+    startMission(10, 10, 3);
+    for (int i = 0; i < 10; i++) {
+        deal();
+        pass();
+        EXPECT_FALSE(rampDrained);
+    }
+    int passes = 0;
+    while (!rampDrained && passes < 200) {
+        bool inUse = false;
+        for (const RampSlot &s : rampSlots)
+            inUse |= s.pos != 0;
+        pass();
+        passes++;
+        EXPECT_EQ(rampDrained != 0, !inUse) << "drained once a pass finds no tile";
+    }
+    EXPECT_TRUE(rampDrained);
+    for (const RampSlot &s : rampSlots)
+        EXPECT_EQ(s.pos, 0);
+    // Not in the endless modes.
+    startEndless(Maniac);
+    pass();
+    EXPECT_FALSE(rampDrained);
+}
+
+TEST_F(TileStreamTest, ZwonkerIntervalSwingsWithAShrinkingMargin)
+{
+    // Segments of the interval after each dealt tile, from a fresh start.
+    struct Segment { int from, to; float margin; };
+    const Segment swing[] = {{39, 14, 2.5f}, {15, 28, 2.5f}, {27, 14, 2.0f}, {15, 28, 2.0f}, {27, 13, 1.5f}};
+    startEndless(Zwonker);
+    for (const Segment &s : swing) {
+        int step = s.from < s.to ? 1 : -1;
+        for (int v = s.from; v != s.to + step; v += step) {
+            deal();
+            ASSERT_FLOAT_EQ(TileStream.spawnInterval, (float)v);
+        }
+        EXPECT_FLOAT_EQ(TileStream.intervalMargin, s.margin) << "after the segment to " << s.to;
+    }
+}
+
+TEST_F(TileStreamTest, EndlessModesAddColours)
+{
+    struct Case { int mode, every; };
+    const Case cases[] = {{Zwonker, 40}, {Maniac, 30}};
+    for (const Case &k : cases) {
+        startEndless(k.mode);
+        for (int n = 1; n <= 400; n++) {
+            int slot = deal();
+            ASSERT_EQ(slot, ((n - 1) % 21) * 10) << "dealt slots 0, 10, ..., 200 in turn";
+            ASSERT_EQ(TileStream.supplyCount, n);
+            ASSERT_EQ(TileStream.colourCount, std::min(3 + n / k.every, 11)) << "mode " << k.mode << " tile " << n;
+            int code = rampSlots[slot].code;
+            if (code != TILE_JOKER) {
+                ASSERT_GE(code, 1);
+                ASSERT_LE(code, TileStream.colourCount);
+            }
+            JokerState = JOKER_NONE;
+        }
+        tileStream(STREAM_CLEAR);
+    }
+}
+
+TEST_F(TileStreamTest, JokersOnlyWhenNoneExistsAndNeverInBonusMissions)
+{
+    struct Case { int mode, mission; bool expectJokers; };
+    const Case cases[] = {{Mission, 1, true}, {Mission, 37, true}, {Mission, 10, false}, {Mission, 40, false},
+                          {Zwonker, 1, true}, {Maniac, 1, true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << k.mode << " mission " << k.mission);
+        TileStream = TileStreamRecord();
+        tileStream(STREAM_CLEAR);
+        int jokers = 0;
+        for (int n = 0; n < 4000; n++) {
+            if (n % 400 == 0) {
+                if (k.mode == Mission)
+                    startMission(k.mission, 390, 5);
+                else
+                    startEndless(k.mode);
+                game.missionNumber = k.mission;
+            }
+            int before = JokerState;
+            int slot = deal();
+            if (rampSlots[slot].code != TILE_JOKER)
+                continue;
+            jokers++;
+            ASSERT_EQ(before, JOKER_NONE);
+            ASSERT_EQ(JokerState, JOKER_IN_PLAY);
+            if (k.mode != Mission) {
+                ASSERT_GT(TileStream.colourCount, 3);
+            }
+            if (n % 3 == 0)
+                JokerState = JOKER_NONE;   // the joker has gone; sometimes it stays in play a while
+        }
+        EXPECT_EQ(jokers > 0, k.expectJokers) << jokers << " jokers";
+    }
+}
+
+TEST_F(TileStreamTest, BonusTileOnRequest)
+{
+    startMission(20, 30, 4);
+    deal();
+    game.bonusTileRequested = 1;
+    int slot = deal();
+    EXPECT_EQ(rampSlots[slot].code, TILE_BONUS);
+    EXPECT_EQ(game.bonusTileRequested, 0);
+    EXPECT_NE(rampSlots[deal()].code, TILE_BONUS);
+    EXPECT_EQ(TileStream.supplyCount, 27) << "the bonus tile takes the place of a deck tile";
+}
+
+TEST_F(TileStreamTest, ConsecutiveTilesRarelyShareALane)
+{
+    startEndless(Maniac);
+    int same = 0;
+    int last = 0;
+    for (int n = 0; n < 5000; n++) {
+        int lane = rampSlots[deal()].lane;
+        ASSERT_GE(lane, 1);
+        ASSERT_LE(lane, 5);
+        same += lane == last;
+        last = lane;
+    }
+    // Only when three draws in a row gave the last lane: 1 in 125.
+    EXPECT_GT(same, 15);
+    EXPECT_LT(same, 75);
+}
+
+TEST_F(TileStreamTest, JumpsDownTheRampAndLeavesAtTheBottom)
+{
+    // The last click is the loudest: zwonk 10, from position 127 or 126.
+    struct Case { const char *name; int lane, code; std::vector<int> positions; int lastVolume; };
+    const Case cases[] = {
+        {"dealt", 4, 2, {1, 6, 12, 18, 25, 33, 41, 50, 60, 71, 83, 96, 111, 127}, 231},
+        {"thrown back", 2, 7, {32, 40, 49, 59, 70, 82, 95, 110, 126}, 229},
+    };
+    settings.zwonk = 10;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        zwonkTestResetState();
+        startMission(1, 5, 3);
+        TileStream.supplyCount = 0;   // nothing more is dealt
+        paddle.lane = k.lane;
+        int slot;
+        if (k.positions[0] == 1) {
+            slot = 50;
+            rampSlots[slot] = RampSlot{0, k.lane, k.code, 1};
+        } else {
+            TileStream.reinsertCursor = 119;
+            EXPECT_EQ(tileStream(reinsertCode(k.lane, k.code)), 0);
+            slot = 120;
+            EXPECT_EQ(rampSlots[slot].frame, 5);
+            EXPECT_EQ(rampSlots[slot].lane, k.lane);
+            EXPECT_EQ(rampSlots[slot].code, k.code);
+        }
+        std::vector<int> seen{rampSlots[slot].pos};
+        int lastVolume = -1;
+        for (int i = 0; i < 200 && rampSlots[slot].pos != 0; i++) {
+            int before = rampSlots[slot].pos;
+            int sounds = simSoundCount;
+            EXPECT_EQ(pass(), -1);
+            if (rampSlots[slot].pos == before)
+                continue;
+            seen.push_back(rampSlots[slot].pos);
+            ASSERT_EQ(simSoundCount, sounds + 1) << "one click per jump";
+            const SimSound &click = simSounds[sounds];
+            EXPECT_EQ(click.index, OBJ_SAMPLE_RAMP_CLICK);
+            EXPECT_EQ(click.pan, 155);
+            EXPECT_EQ(click.frequency, 2000);
+            EXPECT_GT(click.volume, lastVolume) << "louder down the ramp";
+            lastVolume = click.volume;
+            if (before == 25) {
+                EXPECT_EQ(TileStream.reinsertCursor, slot) << "passing 32 marks the slot for thrown-back tiles";
+            }
+        }
+        seen.pop_back();   // the 0 of the freed slot
+        EXPECT_EQ(seen, k.positions);
+        EXPECT_EQ(lastVolume, k.lastVolume);
+        EXPECT_EQ(paddle.count, 1) << "caught at the bottom";
+        EXPECT_EQ(paddle.items[1], k.code);
+    }
+}
+
+TEST_F(TileStreamTest, TileLeavingTheRampFallsWhenThePaddleCannotTakeIt)
+{
+    struct Case { int paddleLane, paddleCount; bool caught; };
+    const Case cases[] = {{2, 0, true}, {2, 4, true}, {2, 5, false}, {3, 0, false}};
+    for (const Case &k : cases) {
+        zwonkTestResetState();
+        startMission(1, 5, 3);
+        TileStream.supplyCount = 0;
+        paddle.lane = k.paddleLane;
+        paddle.count = k.paddleCount;
+        rampSlots[0] = RampSlot{6, 2, 3, 127};
+        pass();
+        EXPECT_EQ(rampSlots[0].pos, 0);
+        EXPECT_EQ(paddle.count, k.paddleCount + (k.caught ? 1 : 0));
+        EXPECT_EQ(MissedFlight[0].speed != 0, !k.caught) << "lane " << k.paddleLane << " count " << k.paddleCount;
+        if (!k.caught) {
+            EXPECT_EQ(MissedFlight[0].lane, 2);
+            EXPECT_EQ(MissedFlight[0].code, 3);
+        }
+    }
+}
+
+TEST_F(TileStreamTest, RemoveOneFreesTheHighestSlotAndMovesNothing)
+{
+    startMission(1, 5, 3);
+    TileStream.supplyCount = 0;
+    rampSlots[0] = RampSlot{2, 1, 1, 40};
+    rampSlots[10] = RampSlot{2, 3, 2, 70};
+    rampSlots[23] = RampSlot{6, 5, 3, 111};
+    const int freedInTurn[] = {23, 10, 0};
+    for (int freed : freedInTurn) {
+        stepTimer = 0;   // RemoveOne passes whatever the timer says
+        EXPECT_EQ(tileStream(STREAM_REMOVE_ONE), 10);
+        EXPECT_EQ(rampSlots[freed].pos, 0);
+        EXPECT_EQ(stepTimer, 0);
+        if (freed != 0) {
+            EXPECT_EQ(rampSlots[0].pos, 40) << "nothing moves";
+            EXPECT_EQ(rampSlots[0].frame, 2);
+        }
+    }
+    EXPECT_EQ(tileStream(STREAM_REMOVE_ONE), -1);
+    EXPECT_EQ(paddle.count, 0);
+}
+
+TEST_F(TileStreamTest, RedrawMovesNothingAndWaitsForTheTimer)
+{
+    startMission(1, 5, 3);
+    TileStream.stepsSinceSpawn = 1000;   // a tile is due but Redraw does not deal
+    rampSlots[30] = RampSlot{6, 2, 2, 96};
+    stepTimer = 60;
+    EXPECT_EQ(tileStream(STREAM_REDRAW), -1);
+    EXPECT_EQ(TileStream.stepsSinceSpawn, 1000) << "no pass before the timer has passed 60";
+    stepTimer = 61;
+    EXPECT_EQ(tileStream(STREAM_REDRAW), -1);
+    EXPECT_EQ(stepTimer, 0);
+    EXPECT_EQ(rampSlots[30].pos, 96);
+    EXPECT_EQ(rampSlots[30].frame, 6);
+    EXPECT_EQ(TileStream.supplyCount, 5);
+    EXPECT_EQ(rampSlots[0].pos, 0);
+}
+
+TEST_F(TileStreamTest, CountDownShowsTheSupplyAndRunsBelowZero)
+{
+    startMission(1, 5, 3);
+    TileStream.supplyCount = 2;
+    const int results[] = {1, 0, -1, -1};
+    for (int r : results)
+        EXPECT_EQ(tileStream(STREAM_COUNT_DOWN), r);
+}
+
+TEST_F(TileStreamTest, OtherCodesActAsStep)
+{
+    const int codes[] = {2, 4, 8, 33, 60, -1, -500};
+    for (int op : codes) {
+        zwonkTestResetState();
+        startMission(1, 5, 3);
+        TileStream.stepsSinceSpawn = 1000;
+        rampSlots[100] = RampSlot{1, 3, 2, 50};
+        stepTimer = 61;
+        EXPECT_EQ(tileStream(op), -1) << "op " << op;
+        EXPECT_EQ(TileStream.supplyCount, 4) << "op " << op << " deals";
+        EXPECT_EQ(rampSlots[100].frame, 2) << "op " << op << " moves";
+    }
+}
+
+TEST_F(TileStreamTest, RampTilesDrawnInPerspective)
+{
+    useTestArt();
+    startMission(1, 5, 3);
+    TileStream.supplyCount = 0;
+    struct Case { int lane, pos, frame, code, size; };
+    const Case cases[] = {{1, 1, 0, 3, 10}, {1, 127, 4, 5, 57}, {5, 127, 2, 11, 57}, {3, 60, 6, 12, 32}, {2, 140, 1, 1, 62}};
+    const int spread[] = {0, -70, -50, -35, -20, -5};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << "lane " << k.lane << " pos " << k.pos);
+        for (RampSlot &s : rampSlots)
+            s.pos = 0;
+        rampSlots[7] = RampSlot{k.frame, k.lane, k.code, k.pos};
+        pass(STREAM_REDRAW);
+        int centre = (EdgeTable[2 * k.lane - 1][k.pos] + EdgeTable[2 * k.lane][k.pos]) / 2;
+        int x = (int)(centre - 5 + k.pos * spread[k.lane] / 200.0);
+        int colour = tileArtColour(k.code, k.frame);
+        BITMAP *bg = assets.BackgroundSurface;
+        EXPECT_EQ(getpixel(bg, x, k.pos), colour);
+        EXPECT_EQ(getpixel(bg, x + k.size - 1, k.pos + k.size - 1), colour);
+        EXPECT_NE(getpixel(bg, x - 1, k.pos), colour);
+        EXPECT_NE(getpixel(bg, x + k.size, k.pos), colour);
+        EXPECT_NE(getpixel(bg, x, k.pos + k.size), colour);
+    }
+    // The next pass restores the clean ramp before drawing.
+    for (RampSlot &s : rampSlots)
+        s.pos = 0;
+    pass(STREAM_REDRAW);
+    for (int y = 0; y < 200; y += 3)
+        for (int x = 100; x < 420; x += 3)
+            ASSERT_EQ(getpixel(assets.BackgroundSurface, x, y), getpixel(assets.BackgroundSurface, x + 500, y));
+}
