@@ -14,6 +14,10 @@ void runGameFlow()
 {
     resetPlayField();
     gameMode = Mission;
+    // No mission is loaded yet: deal a stand-in deck (a deck of no colours
+    // would divide by zero).
+    game.missionTiles = 60;
+    game.missionColours = 4;
     tileStream(STREAM_START);
     clearKeyBuffer();
     while (!keyDown(KEY_ESC)) {
