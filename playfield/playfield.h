@@ -120,7 +120,9 @@ void stepThrowFlights();
 void clearThrowFlights();
 
 // Bin drop and settling.
-void startDropFlight(int lane, int code, int row);
+// Returns 1 when the flight started, 0 when all ten records were busy (the
+// drop is then ignored and the tile stays on the paddle).
+int startDropFlight(int lane, int code, int row);
 void stepDropFlights();
 void clearDropFlights();
 

@@ -1,6 +1,58 @@
-// Score box and banner (stub until built).
-#include "rules/missions.h"
+// The score box and the banner of the side panel; every point and every
+// zwonker of the game enters through scoreDisplay.
+#include <allegro.h>
 
-void scoreDisplay(int, int) {}
-void resetScore() {}
-void drawBanner() {}
+#include "flow/settings.h"
+#include "rules/game_state.h"
+#include "rules/missions.h"
+#include "rules/zwonks.h"
+#include "shell/assets.h"
+
+// Banner texts of the endless modes, English then German.
+static const char *const ZwonkerBanner[2] = {"zwonker", "Zwonker"};
+static const char *const ManiacBanner[2] = {"maniac", "Maniac"};
+
+static void drawScoreBox()
+{
+    BITMAP *overlay = assets.OverlaySurface;
+    rectfill(overlay, 230, 100, 380, 220, 0);
+    textprintf_centre_ex(overlay, assets.NumberFont, 306, 89, -1, 0, "%d", (int)game.score);
+    textprintf_centre_ex(overlay, assets.NumberFont, 306, 182, -1, 0, "%d", (int)game.zwonkerTotal);
+}
+
+// points 0 resets score and zwonker total first; negative points only redraw.
+void scoreDisplay(int points, int zwonker)
+{
+    if (points == 0) {
+        game.score = 0;
+        game.zwonkerTotal = 0;
+    }
+    if (points >= 0)
+        game.score += points;
+    if (zwonker > 0) {
+        game.zwonkerTotal += zwonker;
+        if (gameMode == Zwonker)
+            property() += zwonker;
+        reportProgress(ZwonkerEarned, zwonker);
+    }
+    drawScoreBox();
+}
+
+void resetScore()
+{
+    scoreDisplay(0, 0);
+    statisticsOp(0, STATS_RESET_OR_FALL);
+}
+
+void drawBanner()
+{
+    BITMAP *overlay = assets.OverlaySurface;
+    int lang = languageRow();
+    rectfill(overlay, 220, 10, 390, 40, 0);
+    if (gameMode == Zwonker)
+        textout_centre_ex(overlay, assets.NumberFont, ZwonkerBanner[lang], 306, 0, -1, -1);
+    else if (gameMode == Mission)
+        textprintf_centre_ex(overlay, assets.NumberFont, 306, 0, -1, -1, "%d", (int)game.missionNumber);
+    else if (gameMode == Maniac)
+        textout_centre_ex(overlay, assets.NumberFont, ManiacBanner[lang], 306, 0, -1, -1);
+}

@@ -1,6 +1,230 @@
-// Zwonk resolution, scoring and statistics (stub until built).
+// Zwonk resolution: marking, scoring with the chain multiplier, the vanishing
+// pause, removal with the columns sinking; and the zwonk statistics.
 #include "rules/zwonks.h"
 
-void recordZwonk(int, int, int, int) {}
-void resolveZwonks(int) {}
-void statisticsOp(int, int) {}
+#include <allegro.h>
+
+#include "flow/settings.h"
+#include "playfield/playfield.h"
+#include "rules/game_state.h"
+#include "rules/missions.h"
+#include "shell/assets.h"
+#include "shell/platform.h"
+#include "shell/timers.h"
+
+const ZwonkKindRow ZwonkKinds[ZWONK_KIND_COUNT] = {
+    {"", "", 0, 0, 0},
+    {"h3", "A", 100, 20, 1},
+    {"h4", "B", 200, 40, 2},
+    {"h5", "C", 400, 80, 3},
+    {"v3", "D", 50, 10, 1},
+    {"v4", "E", 100, 20, 2},
+    {"v5", "F", 200, 40, 3},
+    {"d3", "G", 200, 40, 1},
+    {"d4", "H", 400, 80, 2},
+    {"d5", "I", 800, 160, 3},
+};
+
+// Labels of statistics 10 and 11 and the panel title, English then German.
+static const char *const TotalLabels[2][2] = {{"zwonks", "falls"}, {"Zwonks", "gefallen"}};
+static const char *const StatisticsTitle[2] = {"statistics", "Statistik"};
+
+enum { VANISH_WAIT_MS = 500, SILENT_WAIT_MS = 2000, SCORING_LINE_TENTHS = 15 };
+enum { SOUND_PAN = 155, SOUND_FREQUENCY = 1000 };
+enum { BONUS_TILE_MARKED_ONCE = TILE_BONUS + CELL_MARK };
+
+MatchList matchList;
+PACKFILE *savedGameFile = nullptr;
+
+// Kinds recorded during the current resolution, in order, ended by 0.
+static int32_t pendingKinds[MATCH_CAPACITY + 1];
+static int pendingCount = 0;
+
+void recordZwonk(int row, int column, int length, int direction)
+{
+    if (matchList.count >= MATCH_CAPACITY)
+        return;
+    ZwonkMatch &m = matchList.entries[matchList.count++];
+    m.matchRow = row;
+    m.matchColumn = column;
+    m.matchLength = length;
+    m.matchDirection = direction;
+}
+
+static void drawStatisticsPanel()
+{
+    BITMAP *overlay = assets.OverlaySurface;
+    int lang = languageRow();
+    rectfill(overlay, 800, 0, 890, 200, 0);
+    textout_ex(overlay, font, StatisticsTitle[lang], 800, 10, 37, -1);
+    for (int i = 1; i <= 11; i++) {
+        const char *label = i <= 9 ? ZwonkKinds[i].label : TotalLabels[lang][i - 10];
+        textout_ex(overlay, font, label, 800, 15 * i + 20, 38, -1);
+        textprintf_centre_ex(overlay, font, 880, 15 * i + 20, 49, -1, "%d", (int)game.statistics.counter[i]);
+    }
+}
+
+static void emptyPending()
+{
+    pendingCount = 0;
+    pendingKinds[0] = 0;
+}
+
+static void lowerTax(int amount)
+{
+    tax() -= amount;
+    if (tax() < 0)
+        tax() = 0;
+}
+
+static void drawScoringLine(int points)
+{
+    BITMAP *overlay = assets.OverlaySurface;
+    rectfill(overlay, 400, 160, 750, 205, 0);
+    textout_ex(overlay, assets.ScoreFont, ZwonkKinds[pendingKinds[0]].icon, 400, 160, -1, -1);
+    if (pendingCount > 1)
+        textout_ex(overlay, assets.ScoreFont, ZwonkKinds[pendingKinds[1]].icon, 450, 160, -1, -1);
+    textprintf_centre_ex(overlay, assets.ScoreFont, 600, 160, -1, -1, "%d # %d", (int)game.chainMultiplier, points);
+}
+
+// All kinds of one pass are summed first and multiplied once.
+static void scorePending()
+{
+    int points = 0;
+    int zwonker = 0;
+    bool taxRaised = false;
+    for (int i = 0; i < pendingCount; i++) {
+        int k = pendingKinds[i];
+        int n = zwonkKindLength(k);
+        game.statistics.counter[STAT_WEIGHTED] += n - 2;
+        reportProgress(ZwonksMade, n - 2);
+        game.statistics.counter[k] += 1;
+        points += ZwonkKinds[k].points;
+        zwonker += ZwonkKinds[k].zwonker;
+        if (isBonusMission(game.missionNumber) && gameMode == Mission && !game.bonusTileRequested && n >= 4)
+            game.bonusTileRequested = 1;
+        if (gameMode == Zwonker) {
+            if (n == 4) {
+                lowerTax(10);
+            } else if (n == 5) {
+                lowerTax(20);
+            } else if (game.chainMultiplier == 1 && !taxRaised) {
+                tax() += 5;
+                taxRaised = true;
+            }
+        }
+    }
+    drawStatisticsPanel();
+    if (pendingCount > 0) {
+        if (isBonusMission(game.missionNumber))
+            points /= 10;
+        drawScoringLine(points);
+        if (settings.show_scoring)
+            scoringCountdown = SCORING_LINE_TENTHS;
+        scoreDisplay(game.chainMultiplier * points, game.chainMultiplier * zwonker);
+    }
+}
+
+void statisticsOp(int value, int op)
+{
+    switch (op) {
+    case STATS_RECORD_KIND:
+        if (pendingCount < MATCH_CAPACITY && value >= 1 && value <= 9) {
+            pendingKinds[pendingCount++] = value;
+            pendingKinds[pendingCount] = 0;
+        }
+        return;
+    case STATS_SAVE:
+        for (int i = 1; i <= 11; i++)
+            pack_iputl(game.statistics.counter[i], savedGameFile);
+        return;
+    case STATS_LOAD:
+        for (int i = 1; i <= 11; i++)
+            game.statistics.counter[i] = pack_igetl(savedGameFile);
+        drawStatisticsPanel();
+        break;
+    case STATS_SCORE_PENDING:
+        scorePending();
+        break;
+    case STATS_RESET_OR_FALL:
+        if (value == 0) {
+            for (int i = 0; i < STAT_COUNT; i++)
+                game.statistics.counter[i] = 0;
+        } else if (value == STAT_FALLS) {
+            game.statistics.counter[STAT_FALLS] += 1;
+        }
+        drawStatisticsPanel();
+        break;
+    default:
+        break;
+    }
+    emptyPending();
+}
+
+static void stepOf(int direction, int &dc, int &dr)
+{
+    dc = direction == DIR_VERTICAL ? 0 : direction == DIR_DOWN_LEFT ? -1 : 1;
+    dr = direction == DIR_HORIZONTAL ? 0 : 1;
+}
+
+static void reportKind(const ZwonkMatch &m)
+{
+    if (m.matchDirection == DIR_HORIZONTAL) {
+        reportProgress(Horizontal, 1);
+        if (m.matchLength == 4)
+            reportProgress(Horizontal4, 1);
+        else if (m.matchLength == 5)
+            reportProgress(Horizontal5, 1);
+    } else if (m.matchDirection == DIR_VERTICAL) {
+        reportProgress(Vertical, 1);
+    } else {
+        reportProgress(Diagonal, 1);
+        if (m.matchLength == 4)
+            reportProgress(Diagonal4, 1);
+        else if (m.matchLength == 5)
+            reportProgress(Diagonal5, 1);
+    }
+}
+
+void resolveZwonks(int silent)
+{
+    for (int i = 0; i < matchList.count; i++) {
+        const ZwonkMatch &m = matchList.entries[i];
+        if (!silent) {
+            statisticsOp(zwonkKind(m.matchDirection, m.matchLength), STATS_RECORD_KIND);
+            reportKind(m);
+        }
+        int dc, dr;
+        stepOf(m.matchDirection, dc, dr);
+        int c = m.matchColumn, r = m.matchRow;
+        for (int j = 0; j < m.matchLength; j++, c += dc, r += dr)
+            BinGrid[c][r] += CELL_MARK;
+    }
+    statisticsOp(0, STATS_SCORE_PENDING);
+
+    if (silent) {
+        waitMs(SILENT_WAIT_MS, 2);
+    } else {
+        playSample(OBJ_SAMPLE_VANISH, volumeScale(settings.away), SOUND_PAN, SOUND_FREQUENCY, 0);
+        waitMs(VANISH_WAIT_MS, 8);
+    }
+
+    // Top row first, so a column with several marked cells loses all of them.
+    int bonusTiles = 0;
+    for (int r = 1; r <= 5; r++) {
+        for (int c = 1; c <= 5; c++) {
+            int v = BinGrid[c][r];
+            if (v <= CELL_MARK)
+                continue;
+            reportProgress(TileVanished, 1);
+            if (v == BONUS_TILE_MARKED_ONCE)
+                bonusTiles++;
+            for (int above = r; above >= 2; above--)
+                BinGrid[c][above] = BinGrid[c][above - 1];
+            BinGrid[c][1] = CELL_EMPTY;
+        }
+    }
+    if (bonusTiles > 0)
+        rewardBonusTiles(bonusTiles);
+    matchList.count = 0;
+}

@@ -1,7 +1,47 @@
 // Zwonk detection, resolution, scoring and statistics.
 #pragma once
 
-enum Direction { DIR_HORIZONTAL = 0, DIR_VERTICAL = 1, DIR_DIAGONAL_DOWN = 2, DIR_DIAGONAL_UP = 3 };
+#include <cstdint>
+
+// Step of a recorded line. Code 2 is not used.
+enum Direction { DIR_HORIZONTAL = 0, DIR_VERTICAL = 1, DIR_DOWN_RIGHT = 3, DIR_DOWN_LEFT = 4 };
+
+// One recorded zwonk. The first cell is the leftmost cell of a horizontal
+// zwonk and the topmost cell of every other one.
+struct ZwonkMatch {
+    int32_t matchRow;
+    int32_t matchColumn;
+    int32_t matchLength;     // 3, 4 or 5
+    int32_t matchDirection;  // a Direction
+};
+
+enum { MATCH_CAPACITY = 52 };
+
+// The zwonks of the last detection pass, in the order recorded.
+struct MatchList {
+    ZwonkMatch entries[MATCH_CAPACITY];
+    int32_t count;
+};
+extern MatchList matchList;
+
+// ZwonkKind 1-9: 1 + 3 x line + (length - 3), line 0 horizontal, 1 vertical,
+// 2 diagonal. Index 0 is no kind.
+struct ZwonkKindRow {
+    const char *label;   // statistics label
+    const char *icon;    // one letter drawn in ScoreFont
+    int32_t points;
+    int32_t zwonker;
+    int32_t weight;      // length - 2
+};
+enum { ZWONK_KIND_COUNT = 10 };
+extern const ZwonkKindRow ZwonkKinds[ZWONK_KIND_COUNT];
+
+inline int zwonkKind(int direction, int length)
+{
+    int line = direction == DIR_HORIZONTAL ? 0 : direction == DIR_VERTICAL ? 1 : 2;
+    return 1 + 3 * line + (length - 3);
+}
+inline int zwonkKindLength(int kind) { return (kind - 1) % 3 + 3; }
 
 void detectZwonks();
 void recordZwonk(int row, int column, int length, int direction);
@@ -9,3 +49,8 @@ void resolveZwonks(int silent);
 
 enum StatisticsOpCode { STATS_RESET_OR_FALL = 0, STATS_RECORD_KIND = 1, STATS_SCORE_PENDING = 2, STATS_SAVE = 999, STATS_LOAD = 998 };
 void statisticsOp(int value, int op);
+
+// The saved-game file that is open while the save (999) and load (998)
+// operations run.
+struct PACKFILE;
+extern struct PACKFILE *savedGameFile;

@@ -47,6 +47,10 @@ BITMAP *pattern(int index);
 // Returns 0 when it does.
 int validateDataFile(const DATAFILE *data);
 
+// Walks the chunk structure of a data file without loading it. Returns 0
+// when every object is complete (the library's loader crashes otherwise).
+int checkDataFileStructure(const char *path);
+
 int createSurfaces();      // 0 on success
 void destroySurfaces();
 void setUpPalette(int paletteOnly);

@@ -29,7 +29,11 @@ int platformSetGraphics(int windowed)
 
 int platformInstallSound()
 {
-    return install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "");
+    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "") == 0)
+        return 0;
+    // The software MIDI synth needs digital voices: on a machine without a
+    // sound device it cannot start, and the game goes on without music.
+    return install_sound(DIGI_AUTODETECT, MIDI_NONE, "");
 }
 
 void platformTextMode()

@@ -167,7 +167,8 @@ int initialise(int windowed)
         platformMessage(text);
         return 1;
     }
-    assets.data = load_datafile("zwonk.dat");
+    // A file whose structure is broken would crash the library's loader.
+    assets.data = checkDataFileStructure("zwonk.dat") == 0 ? load_datafile("zwonk.dat") : NULL;
     if (assets.data == NULL) {
         FILE *f = fopen("zwonk.dat", "rb");
         if (f == NULL) {
