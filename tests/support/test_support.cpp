@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include "flow/settings.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
+#include "rules/zwonks.h"
 #include "shell/assets.h"
 #include "shell/compositor.h"
 #include "shell/platform.h"
@@ -94,6 +96,9 @@ void zwonkTestResetState()
     helpVisible = false;
     backdropStepped = false;
     memset(&game, 0, sizeof game);
+    memset(&matchList, 0, sizeof matchList);
+    // Every test starts from the same random sequence, whatever ran before.
+    srand(1);
     gameMode = None;
     clear_to_color(assets.ComposeBuffer, 0);
     clear_to_color(assets.BackgroundSurface, 0);

@@ -1,0 +1,274 @@
+// Frame composition: every layer lands where it belongs, the frame kinds and
+// the switches choose the layers, the eyes blink now and then.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "flow/settings.h"
+#include "playfield/playfield.h"
+#include "rules/game_state.h"
+#include "shell/assets.h"
+#include "shell/compositor.h"
+#include "shell/panel.h"
+#include "shell/timers.h"
+#include "support/test_support.h"
+#include "unit/playfield_test_art.h"
+
+enum Source { Sheet, Background, Overlay };
+
+struct Layer {
+    const char *name;
+    Source source;
+    int sx, sy, w, h, dx, dy;
+};
+
+static const Layer figure = {"figure", Sheet, 176, 794, 59, 65, 80, 70};
+static const Layer plate = {"plate", Sheet, 5, 795, 170, 70, 850, 720};
+static const Layer upperRamp = {"upper ramp", Background, 61, 0, 400, 350, 276, 150};
+static const Layer allowance = {"allowance strip", Background, 104, 540, 312, 19, 315, 331};
+static const Layer tilesLeft = {"tiles left", Overlay, 480, 105, 40, 15, 455, 127};
+static const Layer lowerRamp = {"lower ramp", Background, 61, 350, 400, 145, 276, 500};
+static const Layer heading = {"heading plate", Sheet, 180, 139, 280, 120, 750, 80};
+static const Layer sidePanel = {"side panel", Background, 600, 250, 271, 414, 750, 260};
+static const Layer banner = {"banner and score", Overlay, 220, 0, 170, 220, 798, 380};
+static const Layer binFront = {"bin front", Sheet, 75, 680, 404, 110, 272, 678};
+static const Layer rampTop = {"ramp top", Sheet, 295, 803, 129, 44, 411, 113};
+static const Layer scoringSheet = {"scoring sheet", Overlay, 0, 1, 220, 500, 50, 90};
+static const Layer scoringLine = {"scoring line", Overlay, 400, 160, 350, 45, 324, 707};
+static const Layer goalStrip = {"goal strip", Overlay, 390, 0, 320, 65, 315, 695};
+static const Layer statistics = {"statistics", Overlay, 800, 0, 90, 200, 100, 590};
+static const Layer panel = {"panel", Background, 1100, 0, 150, 80, 700, 300};
+
+static const Layer *const allLayers[] = {&figure,   &plate,    &upperRamp,    &allowance,   &tilesLeft, &lowerRamp,
+                                         &heading,  &sidePanel, &banner,      &binFront,    &rampTop,   &scoringSheet,
+                                         &scoringLine, &goalStrip, &statistics, &panel};
+
+class Compositor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zwonkTestInit();
+        zwonkTestResetState();
+        useTestArt(false);
+        clear_to_color(assets.BackgroundSurface, 0);
+        clear_to_color(assets.OverlaySurface, 0);
+        paddle.capacity = 0;   // no lights: only the painted layers reach the frame
+        PanelBox = PanelBoxRecord{panel.dx, panel.dy, panel.w, panel.h};
+        gameMode = Mission;
+        settings.show_stats = 1;
+        settings.show_scoring = 1;
+        scoringCountdown = 0;
+    }
+    void TearDown() override
+    {
+        restoreArt();
+        scoringCountdown = 0;
+        helpVisible = false;
+    }
+
+    static BITMAP *sourceOf(const Layer &l)
+    {
+        return l.source == Sheet ? assets.SpriteSheet : l.source == Background ? assets.BackgroundSurface
+                                                                                : assets.OverlaySurface;
+    }
+    static void paint(const Layer &l, int colour)
+    {
+        rectfill(sourceOf(l), l.sx, l.sy, l.sx + l.w - 1, l.sy + l.h - 1, colour);
+    }
+    static void compose(int kind)
+    {
+        frameDue = true;
+        frameTimer = 0;
+        composeFrame(kind);
+    }
+    // True when exactly the layer's rectangle of the frame shows the colour.
+    // The blink may turn the figure's colour to 14.
+    static bool showsExactly(const Layer &l, int colour, std::string *why)
+    {
+        BITMAP *f = assets.ComposeBuffer;
+        for (int y = 0; y < f->h; y++) {
+            for (int x = 0; x < f->w; x++) {
+                int p = f->line[y][x];
+                bool inside = x >= l.dx && x < l.dx + l.w && y >= l.dy && y < l.dy + l.h;
+                bool ok = inside ? (p == colour || (&l == &figure && p == 14)) : p != colour;
+                if (!ok) {
+                    *why = std::string(inside ? "missing" : "stray") + " pixel at " + std::to_string(x) + "," +
+                           std::to_string(y);
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    static bool absent(int colour)
+    {
+        BITMAP *f = assets.ComposeBuffer;
+        for (int y = 0; y < f->h; y++)
+            for (int x = 0; x < f->w; x++)
+                if (f->line[y][x] == colour)
+                    return false;
+        return true;
+    }
+};
+
+TEST_F(Compositor, EachLayerWhereItBelongs)
+{
+    const int colour = 77;
+    struct Case { const Layer *layer; int kind, mode, countdown, showScoring, showStats; bool help, present; };
+    std::vector<Case> cases;
+    const Layer *always[] = {&figure, &plate, &upperRamp, &tilesLeft, &lowerRamp, &heading, &sidePanel, &banner, &binFront, &rampTop};
+    for (const Layer *l : always) {
+        cases.push_back({l, Game, Mission, 0, 1, 1, false, true});
+        cases.push_back({l, PanelOnly, Mission, 0, 1, 1, false, true});
+        cases.push_back({l, 99, Zwonker, 0, 0, 0, false, true});
+        cases.push_back({l, Backdrop, Mission, 0, 1, 1, false, false});
+    }
+    const Case special[] = {
+        {&allowance, Game, Mission, 0, 1, 1, false, true},
+        {&allowance, Game, Maniac, 0, 1, 1, false, true},
+        {&allowance, Game, Zwonker, 0, 1, 1, false, false},
+        {&allowance, GameWithPanel, Zwonker, 0, 1, 1, false, false},
+        {&scoringLine, Game, Mission, 30, 1, 1, false, true},
+        {&scoringLine, Game, Mission, 1, 1, 1, false, true},
+        {&scoringLine, Game, Mission, 30, 0, 1, false, false},
+        {&scoringLine, Game, Mission, 0, 1, 1, false, false},
+        {&goalStrip, Game, Mission, 0, 0, 1, false, true},
+        {&goalStrip, Game, Mission, 1, 0, 1, false, true},
+        {&goalStrip, Game, Mission, 2, 1, 1, false, false},
+        {&goalStrip, Game, Zwonker, 0, 1, 1, false, true},
+        {&statistics, Game, Mission, 0, 1, 1, false, true},
+        {&statistics, Game, Mission, 0, 1, 0, false, false},
+        {&scoringSheet, Game, Mission, 0, 1, 1, true, true},
+        {&scoringSheet, Game, Mission, 0, 1, 1, false, false},
+        {&panel, GameWithPanel, Mission, 0, 1, 1, false, true},
+        {&panel, PanelOnly, Mission, 0, 1, 1, false, true},
+        {&panel, Game, Mission, 0, 1, 1, false, false},
+        {&panel, 8, Mission, 0, 1, 1, false, false},
+        {&panel, Backdrop, Mission, 0, 1, 1, false, false},
+    };
+    cases.insert(cases.end(), std::begin(special), std::end(special));
+
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.layer->name << ", kind " << k.kind << ", mode " << k.mode << ", countdown "
+                                        << k.countdown << ", show_scoring " << k.showScoring << ", show_stats "
+                                        << k.showStats << ", help " << k.help);
+        clear_to_color(assets.SpriteSheet, 0);
+        clear_to_color(assets.BackgroundSurface, 0);
+        clear_to_color(assets.OverlaySurface, 0);
+        paint(*k.layer, colour);
+        gameMode = k.mode;
+        scoringCountdown = k.countdown;
+        settings.show_scoring = (uint8_t)k.showScoring;
+        settings.show_stats = (uint8_t)k.showStats;
+        helpVisible = k.help;
+        compose(k.kind);
+        std::string why;
+        if (k.present)
+            EXPECT_TRUE(showsExactly(*k.layer, colour, &why)) << why;
+        else
+            EXPECT_TRUE(absent(colour));
+    }
+}
+
+TEST_F(Compositor, LayersStackInTheirOrder)
+{
+    // Pairs whose frame rectangles overlap: the later layer covers the earlier.
+    struct Case { const Layer *below, *above; int x, y; };
+    const Case cases[] = {
+        {&upperRamp, &allowance, 320, 335},   {&tilesLeft, &rampTop, 460, 130}, {&upperRamp, &rampTop, 420, 150},
+        {&sidePanel, &banner, 800, 400},
+        {&scoringLine, &goalStrip, 330, 710}, {&binFront, &scoringLine, 330, 710}, {&figure, &scoringSheet, 100, 100},
+        {&sidePanel, &panel, 760, 310},       {&binFront, &goalStrip, 320, 700},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.above->name << " over " << k.below->name);
+        for (const Layer *l : {k.below, k.above})
+            ASSERT_TRUE(k.x >= l->dx && k.x < l->dx + l->w && k.y >= l->dy && k.y < l->dy + l->h) << l->name;
+        clear_to_color(assets.SpriteSheet, 0);
+        clear_to_color(assets.BackgroundSurface, 0);
+        clear_to_color(assets.OverlaySurface, 0);
+        paint(*k.below, 60);
+        paint(*k.above, 61);
+        helpVisible = true;
+        scoringCountdown = 1;   // scoring line and goal strip both
+        compose(GameWithPanel);
+        EXPECT_EQ(getpixel(assets.ComposeBuffer, k.x, k.y), 61);
+    }
+}
+
+TEST_F(Compositor, OtherKindsComposeLikeGameAndBackdropShowsNoLayer)
+{
+    int colour = 100;
+    for (const Layer *l : allLayers)
+        paint(*l, colour++);
+    helpVisible = true;
+    scoringCountdown = 1;
+    std::vector<unsigned char> game(1100 * 850);
+    srand(3);
+    compose(Game);
+    for (int y = 0; y < 850; y++)
+        memcpy(&game[y * 1100], assets.ComposeBuffer->line[y], 1100);
+    const int kinds[] = {8, 9, 99, 1, 3, -1};
+    for (int kind : kinds) {
+        srand(3);
+        compose(kind);
+        int differing = 0;
+        for (int y = 0; y < 850; y++)
+            differing += memcmp(&game[y * 1100], assets.ComposeBuffer->line[y], 1100) != 0;
+        EXPECT_EQ(differing, 0) << "kind " << kind;
+    }
+    compose(Backdrop);
+    for (int c = 100; c < colour; c++)
+        EXPECT_TRUE(absent(c)) << "layer " << allLayers[c - 100]->name;
+}
+
+TEST_F(Compositor, ToggleHelpTwiceLeavesItAsItWas)
+{
+    paint(scoringSheet, 90);
+    compose(ToggleHelp);
+    EXPECT_TRUE(helpVisible);
+    EXPECT_FALSE(absent(90)) << "toggled, then composed like Game";
+    compose(ToggleHelp);
+    EXPECT_FALSE(helpVisible);
+    EXPECT_TRUE(absent(90));
+    // The toggle happens even when no frame is due.
+    frameDue = false;
+    composeFrame(ToggleHelp);
+    EXPECT_TRUE(helpVisible);
+}
+
+TEST_F(Compositor, FlightsStepOnGameFramesOnly)
+{
+    paddle.lane = 1;
+    struct Case { int kind; bool steps; };
+    const Case cases[] = {{Game, true}, {GameWithPanel, true}, {99, true}, {PanelOnly, false}, {Backdrop, false}};
+    for (const Case &k : cases) {
+        clearMissedFlights();
+        clearThrowFlights();
+        startMissedFlight(4, 2);
+        ThrowFlight[0] = ThrowFlightRecord{3, 5, 320, 2, 1};
+        compose(k.kind);
+        EXPECT_EQ(MissedFlight[0].y != 300, k.steps) << "kind " << k.kind;
+        EXPECT_EQ(ThrowFlight[0].y != 320, k.steps) << "kind " << k.kind;
+    }
+}
+
+TEST_F(Compositor, EyesBlinkOnceInFiftyFrames)
+{
+    paint(figure, 77);
+    srand(11);
+    int blinks = 0;
+    const int frames = 5000;
+    for (int i = 0; i < frames; i++) {
+        compose(Game);
+        int left = getpixel(assets.ComposeBuffer, 106, 111);
+        int right = getpixel(assets.ComposeBuffer, 117, 111);
+        EXPECT_EQ(left, right);
+        blinks += left == 14;
+    }
+    EXPECT_GT(blinks, 65);
+    EXPECT_LT(blinks, 140);
+}
