@@ -46,6 +46,8 @@ static void buildDeck(int32_t *deck)
 {
     int n = game.missionTiles;
     int c = game.missionColours;
+    if (c < 1 || n < 0)
+        return;   // no mission loaded: nothing to deal from
     int per = (n + c) / c;
     int total = 0;
     for (int k = 1; k <= c; k++)

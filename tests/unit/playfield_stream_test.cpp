@@ -416,3 +416,10 @@ TEST_F(TileStreamTest, RampTilesDrawnInPerspective)
         for (int x = 100; x < 420; x += 3)
             ASSERT_EQ(getpixel(assets.BackgroundSurface, x, y), getpixel(assets.BackgroundSurface, x + 500, y));
 }
+
+TEST_F(TileStreamTest, StartWithoutALoadedMissionDealsNothing)
+{
+    startMission(0, 0, 0);
+    EXPECT_EQ(TileStream.supplyCount, 0);
+    EXPECT_EQ(deal(), -1);
+}
