@@ -1,46 +1,187 @@
-// The game flow. TEMPORARY: until the play loop exists the flow shows the
-// play field and steps the tile stream, with the paddle on the bound keys,
-// until ESC.
+// The game flow and the play loop. The flow prepares each game and runs the
+// loop; the loop advances the tile stream, asks the rules whether the mission
+// or the game has ended, composes frames, handles the pause and applies the
+// five bound keys under the one shared key-repeat timer.
 #include "flow/game_flow.h"
 
+#include <allegro.h>
+
 #include "flow/settings.h"
+#include "highscores/highscores.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
+#include "rules/missions.h"
+#include "screens/panels.h"
 #include "shell/compositor.h"
+#include "shell/panel.h"
 #include "shell/platform.h"
 #include "shell/timers.h"
 
+// Panel types shown from here.
+enum { PANEL_GAME_PAUSED = 18, PANEL_ALL_MISSIONS_DONE = 36 };
+
+// Key-repeat thresholds of the controls, in ms of inputTimer.
+enum { MOVE_REPEAT = 130, DROP_REPEAT = 180, ACCEL_REPEAT = 7, THROW_REPEAT = 300 };
+
+// Setting stepTimer here makes the tile stream's next movement pass (at 61)
+// follow within 2 ms.
+enum { ACCEL_STEP_TIMER = 59 };
+
+// Only tiles up to this code go back up the ramp (never the joker).
+enum { HIGHEST_THROWN_CODE = 19 };
+
+// TEMPORARY: set when a game is abandoned from the pause. With no main menu
+// yet, this stands for quitting from the menu and ends the flow.
+static bool leftFromPause = false;
+
+// TEMPORARY: the waiting panel is not built yet: play starts at once and
+// nothing is saved.
+int waitingPanel(int)
+{
+    return 0;
+}
+
 void runGameFlow()
 {
-    resetPlayField();
-    gameMode = Mission;
-    tileStream(STREAM_START);
-    clearKeyBuffer();
-    while (!keyDown(KEY_ESC)) {
-        tileStream(STREAM_STEP);
-        if (inputTimer > 120) {
-            if (keyDown(keyBindings.keys[KEY_ACTION_LEFT]) && paddle.lane > 1) {
-                paddle.lane--;
-                inputTimer = 0;
-            } else if (keyDown(keyBindings.keys[KEY_ACTION_RIGHT]) && paddle.lane < 5) {
-                paddle.lane++;
-                inputTimer = 0;
-            } else if (keyDown(keyBindings.keys[KEY_ACTION_DROP]) && paddle.count > 0) {
-                dropTile();
-                inputTimer = 0;
-            }
+    leftFromPause = false;
+    for (;;) {
+        resetPlayField();
+        clearKeyBuffer();
+        // TEMPORARY: no main menu yet. Leaving a game from the pause quits,
+        // otherwise a mission game starts (a restored game keeps its mode).
+        if (leftFromPause)
+            return;
+        if (gameMode == None)
+            gameMode = Mission;
+        clearKeyBuffer();
+        if (gameMode == RestoredMission) {
+            gameMode = Mission;
+            setMission(game.missionNumber);
+            dropAllowance(ALLOWANCE_DRAW);
+            scoreDisplay(-1, 0);
+        } else {
+            resetScore();
+            setMission(1);
         }
-        composeFrame(Game);
+        tileStream(STREAM_START);
+        waitingPanel(0);
+        game.bankruptPending = 0;
+        playGame();
+    }
+}
+
+// The pause: entered with P, ESC or F1 (F1 also shows the scoring sheet),
+// left with the right cursor key. Returns true when the player abandoned the
+// game with ESC.
+static bool pauseGame()
+{
+    if (!keyDown(KEY_P) && !keyDown(KEY_ESC) && !keyDown(KEY_F1))
+        return false;
+    bool withSheet = keyDown(KEY_F1) != 0;
+    if (withSheet)
+        composeFrame(ToggleHelp);
+    bool panelShown = false;
+    while (!keyDown(KEY_RIGHT)) {
+        if (!panelShown) {
+            openPanel(210, 280, 370, 200, PANEL_GAME_PAUSED, 0);
+            animatePanel(400, 3);
+            movePanel(52, 510, 800);
+            panelShown = true;
+        }
+        composeFrame(GameWithPanel);
+        if (keyDown(KEY_LEFT)) {
+            animatePanel(500, -3);
+            soundSettings(1);
+            panelShown = false;
+        }
+        if (keyDown(KEY_ESC)) {
+            if (withSheet)
+                composeFrame(ToggleHelp);
+            animatePanel(500, -3);
+            return true;
+        }
         platformIdle();
     }
+    if (withSheet)
+        composeFrame(ToggleHelp);
+    animatePanel(400, -3);
+    clearKeyBuffer();
+    return false;
+}
+
+// The five bound keys. All share inputTimer and each test sees what the ones
+// before it left: an action that fires resets the timer, so nothing after it
+// fires in the same pass.
+static void applyControls()
+{
+    const int32_t *keys = keyBindings.keys;
+    if (keyDown(keys[KEY_ACTION_RIGHT]) && inputTimer > MOVE_REPEAT && paddle.lane <= 4) {
+        paddle.lane++;
+        inputTimer = 0;
+    }
+    if (keyDown(keys[KEY_ACTION_LEFT]) && inputTimer > MOVE_REPEAT && paddle.lane > 1) {
+        paddle.lane--;
+        inputTimer = 0;
+    }
+    if (keyDown(keys[KEY_ACTION_DROP]) && inputTimer > DROP_REPEAT && paddle.count > 0) {
+        dropTile();
+        inputTimer = 0;
+    }
+    if (keyDown(keys[KEY_ACTION_ACCEL]) && inputTimer > ACCEL_REPEAT) {
+        stepTimer = ACCEL_STEP_TIMER;
+        inputTimer = 0;
+    }
+    if (keyDown(keys[KEY_ACTION_THROW]) && inputTimer > THROW_REPEAT && paddle.count > 0 &&
+        paddle.items[paddle.count] <= HIGHEST_THROWN_CODE) {
+        throwBackTile();
+        inputTimer = 0;
+    }
+}
+
+// After the last mission: the congratulation until a key, then the high score.
+static void finishAllMissions()
+{
+    clearKeyBuffer();
+    openPanel(400, 330, 280, 150, PANEL_ALL_MISSIONS_DONE, 0);
+    animatePanel(400, 2);
+    while (!keyPressed()) {
+        composeFrame(GameWithPanel);
+        platformIdle();
+    }
+    enterHighScore();
+    game.allMissionsDone = 0;
     gameMode = None;
 }
 
 void playGame()
 {
-}
-
-int waitingPanel(int)
-{
-    return 0;
+    for (;;) {
+        // Every pass starts with an empty buffer: the controls act on held keys only.
+        clearKeyBuffer();
+        if (checkMissionComplete()) {
+            JokerState = JOKER_NONE;
+            game.bonusTileRequested = 0;
+            if (game.allMissionsDone) {
+                finishAllMissions();
+                return;
+            }
+            tileStream(STREAM_START);
+            if (waitingPanel(1))
+                return;
+        }
+        tileStream(STREAM_STEP);
+        if (checkGameEnd()) {
+            enterHighScore();
+            gameMode = None;
+            return;
+        }
+        composeFrame(Game);
+        if (pauseGame()) {
+            gameMode = None;
+            leftFromPause = true;
+            return;
+        }
+        applyControls();
+        platformIdle();
+    }
 }

@@ -1,5 +1,90 @@
-// End of a mission and of a game (stub until built).
+// End of a mission and of a game.
+// TEMPORARY: a minimal version until the panels, the success sequence and the
+// mission tally exist. A game is lost by missed tiles, a full bin or an
+// exhausted supply (a bonus mission then counts as accomplished); an
+// accomplished mission empties the play field and loads the next mission,
+// without tally, countdown digit or panels.
 #include "rules/missions.h"
 
-int checkGameEnd() { return 0; }
-void showFailure(int) {}
+#include "playfield/playfield.h"
+#include "rules/game_state.h"
+#include "screens/panels.h"
+#include "shell/panel.h"
+#include "shell/timers.h"
+
+enum {
+    PANEL_FAILED_TILES_MISSED = 6,
+    PANEL_FAILED_NO_MORE_TILES = 7,
+    PANEL_FAILED_BIN_OVERLOAD = 8,
+    PANEL_GAME_OVER = 9,
+    PANEL_BANKRUPT = 22,
+    NO_TILE_COUNTDOWN = 7,
+};
+
+int checkGameEnd()
+{
+    if (gameMode == Zwonker && game.bankruptPending) {
+        waitMs(500, 9);
+        drawGoalStrip();
+        if (property() < 0) {
+            showFailure(PANEL_BANKRUPT);
+            return 1;
+        }
+        game.bankruptPending = 0;
+        return 0;
+    }
+    if (dropAllowance(ALLOWANCE_QUERY) == 0) {
+        showFailure(PANEL_FAILED_TILES_MISSED);
+        return 1;
+    }
+    if (!rampDrained) {
+        game.noTileCountdown = NO_TILE_COUNTDOWN;
+    } else {
+        if (tenthsCounter > 10) {
+            game.noTileCountdown--;
+            tenthsCounter = 0;
+            drawRamp(0);
+        }
+        // TEMPORARY: the countdown digit on the ramp is not drawn yet.
+        if (game.noTileCountdown <= 0) {
+            if (isBonusMission(game.missionNumber)) {
+                game.bonusMissionFinished = 1;
+                return 0;
+            }
+            showFailure(PANEL_FAILED_NO_MORE_TILES);
+            return 1;
+        }
+    }
+    if (drawBin(1)) {
+        showFailure(PANEL_FAILED_BIN_OVERLOAD);
+        return 1;
+    }
+    return 0;
+}
+
+void showFailure(int panelType)
+{
+    zoomPanelFrom(475, 130, 220, 125, panelType, 1000);
+    setPanelPosition(365, 250);
+    waitMs(1000, 2);
+    animatePanel(600, -1);
+    renderPanel(PANEL_GAME_OVER, 0);
+    animatePanel(600, 1);
+    waitMs(1000, 2);
+    animatePanel(600, -3);
+}
+
+// TEMPORARY: stands in for the success sequence and the tally: the ramp, the
+// paddle and the bin are emptied without counting, and the next mission is
+// loaded (its Start renews the supply).
+void missionSuccess()
+{
+    for (int i = 0; i < RAMP_SLOTS && tileStream(STREAM_REMOVE_ONE) == 10; i++) {
+    }
+    paddle.count = 0;
+    clearBin();
+    setMission(-1);
+    game.progress1 = 0;
+    game.progress2 = 0;
+    game.bonusMissionFinished = 0;
+}

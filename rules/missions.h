@@ -17,6 +17,32 @@ enum ProgressEvent {
 // Notices of the endless modes, through the same entry point.
 enum { NOTICE_TILE_DROPPED_SAVED = 221, NOTICE_TILE_DROPPED_TAX = 231, NOTICE_COLOUR_ADDED = 222 };
 
+#include <cstdint>
+
+enum { MISSION_COUNT = 50, MISSION_ROWS = MISSION_COUNT + 2, GOAL_KIND_FIRST = 11, GOAL_KIND_COUNT = 14 };
+
+// One mission: its goal kind (11-24), the targets, the tiles dealt and their colours.
+struct MissionRow {
+    int16_t goalKind;
+    int16_t target1;
+    int16_t target2;
+    int16_t missionTiles;
+    int16_t missionColours;
+};
+
+// The progress events that count towards the first and second target of a
+// goal kind (0: none).
+struct GoalCounting {
+    int8_t target1Event;
+    int8_t target2Event;
+};
+
+extern const MissionRow MissionTable[MISSION_ROWS];   // [m] is mission m
+extern const GoalCounting GoalCounts[GOAL_KIND_COUNT];
+extern const char *const GoalFormats[2 * GOAL_KIND_COUNT];  // 14 x language row + kind - 11
+extern const char *const GoalHeading[2];
+extern const char *const BonusGoalHeading[2];
+
 void setMission(int n);
 void loadMission();
 void reportProgress(int event, int amount);
@@ -29,5 +55,6 @@ void resetScore();
 void drawBanner();
 
 // End of a mission or a game.
+void missionSuccess();   // the success sequence of an accomplished mission
 int checkGameEnd();
 void showFailure(int panelType);

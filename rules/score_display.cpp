@@ -1,6 +1,7 @@
 // The score box and the banner of the side panel; every point and every
 // zwonker of the game enters through scoreDisplay.
 #include <allegro.h>
+#include <cstdio>
 
 #include "flow/settings.h"
 #include "rules/game_state.h"
@@ -16,8 +17,12 @@ static void drawScoreBox()
 {
     BITMAP *overlay = assets.OverlaySurface;
     rectfill(overlay, 230, 100, 380, 220, 0);
-    textprintf_centre_ex(overlay, assets.NumberFont, 306, 89, -1, 0, "%d", (int)game.score);
-    textprintf_centre_ex(overlay, assets.NumberFont, 306, 182, -1, 0, "%d", (int)game.zwonkerTotal);
+    // Formatted here: Allegro's own printf allocates, and this runs during play.
+    char text[16];
+    snprintf(text, sizeof text, "%d", (int)game.score);
+    textout_centre_ex(overlay, assets.NumberFont, text, 306, 89, -1, 0);
+    snprintf(text, sizeof text, "%d", (int)game.zwonkerTotal);
+    textout_centre_ex(overlay, assets.NumberFont, text, 306, 182, -1, 0);
 }
 
 // points 0 resets score and zwonker total first; negative points only redraw.
@@ -49,10 +54,16 @@ void drawBanner()
     BITMAP *overlay = assets.OverlaySurface;
     int lang = languageRow();
     rectfill(overlay, 220, 10, 390, 40, 0);
-    if (gameMode == Zwonker)
-        textout_centre_ex(overlay, assets.NumberFont, ZwonkerBanner[lang], 306, 0, -1, -1);
-    else if (gameMode == Mission)
-        textprintf_centre_ex(overlay, assets.NumberFont, 306, 0, -1, -1, "%d", (int)game.missionNumber);
-    else if (gameMode == Maniac)
-        textout_centre_ex(overlay, assets.NumberFont, ManiacBanner[lang], 306, 0, -1, -1);
+    const char *text = nullptr;
+    char number[16];
+    if (gameMode == Zwonker) {
+        text = ZwonkerBanner[lang];
+    } else if (gameMode == Mission) {
+        snprintf(number, sizeof number, "%d", (int)game.missionNumber);
+        text = number;
+    } else if (gameMode == Maniac) {
+        text = ManiacBanner[lang];
+    }
+    if (text != nullptr)
+        textout_centre_ex(overlay, assets.NumberFont, text, 306, 0, -1, -1);
 }

@@ -3,6 +3,7 @@
 #include "rules/zwonks.h"
 
 #include <allegro.h>
+#include <cstdio>
 
 #include "flow/settings.h"
 #include "playfield/playfield.h"
@@ -51,6 +52,8 @@ void recordZwonk(int row, int column, int length, int direction)
     m.matchDirection = direction;
 }
 
+// Numbers are formatted with snprintf: Allegro's textprintf allocates, and
+// these panels are redrawn during play.
 static void drawStatisticsPanel()
 {
     BITMAP *overlay = assets.OverlaySurface;
@@ -60,7 +63,9 @@ static void drawStatisticsPanel()
     for (int i = 1; i <= 11; i++) {
         const char *label = i <= 9 ? ZwonkKinds[i].label : TotalLabels[lang][i - 10];
         textout_ex(overlay, font, label, 800, 15 * i + 20, 38, -1);
-        textprintf_centre_ex(overlay, font, 880, 15 * i + 20, 49, -1, "%d", (int)game.statistics.counter[i]);
+        char text[16];
+        snprintf(text, sizeof text, "%d", (int)game.statistics.counter[i]);
+        textout_centre_ex(overlay, font, text, 880, 15 * i + 20, 49, -1);
     }
 }
 
@@ -84,7 +89,9 @@ static void drawScoringLine(int points)
     textout_ex(overlay, assets.ScoreFont, ZwonkKinds[pendingKinds[0]].icon, 400, 160, -1, -1);
     if (pendingCount > 1)
         textout_ex(overlay, assets.ScoreFont, ZwonkKinds[pendingKinds[1]].icon, 450, 160, -1, -1);
-    textprintf_centre_ex(overlay, assets.ScoreFont, 600, 160, -1, -1, "%d # %d", (int)game.chainMultiplier, points);
+    char text[32];
+    snprintf(text, sizeof text, "%d # %d", (int)game.chainMultiplier, points);
+    textout_centre_ex(overlay, assets.ScoreFont, text, 600, 160, -1, -1);
 }
 
 // All kinds of one pass are summed first and multiplied once.

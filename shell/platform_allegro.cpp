@@ -3,12 +3,47 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "shell/assets.h"
 #include "shell/timers.h"
 
 // Set ZWONK_BUSY_WAIT=1 to poll without yielding (the benchmark baseline).
 static int busyWait = -1;
+
+// Set ZWONK_FRAME_LOG=path to record the time of every presentation (for
+// the frame-pacing benchmark): microseconds of the monotonic clock, kept in
+// a fixed buffer and written one per line at exit.
+enum { FrameLogCapacity = 1 << 16 };
+static int frameLogState = -1;   // -1 not looked at, 0 off, 1 on
+static const char *frameLogPath = NULL;
+static long long frameLogTimes[FrameLogCapacity];
+static int frameLogCount = 0;
+
+static void writeFrameLog()
+{
+    FILE *f = fopen(frameLogPath, "w");
+    if (f == NULL)
+        return;
+    for (int i = 0; i < frameLogCount; i++)
+        fprintf(f, "%lld\n", frameLogTimes[i]);
+    fclose(f);
+}
+
+static void logPresentation()
+{
+    if (frameLogState < 0) {
+        frameLogPath = getenv("ZWONK_FRAME_LOG");
+        frameLogState = (frameLogPath != NULL && frameLogPath[0] != '\0') ? 1 : 0;
+        if (frameLogState)
+            atexit(writeFrameLog);
+    }
+    if (!frameLogState || frameLogCount >= FrameLogCapacity)
+        return;
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    frameLogTimes[frameLogCount++] = (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000;
+}
 
 int platformInitLibrary()
 {
@@ -135,4 +170,5 @@ void presentFrame()
     acquire_screen();
     blit(assets.ComposeBuffer, screen, 50, 50, 0, 0, 1024, 768);
     release_screen();
+    logPresentation();
 }

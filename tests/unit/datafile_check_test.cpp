@@ -5,12 +5,15 @@
 #include <allegro.h>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "shell/assets.h"
 #include "support/test_support.h"
 
-static const char Path[] = "/tmp/zwonk-datafile-check.dat";
+// One file per test process: ctest runs the tests in parallel.
+static const std::string PathText = "/tmp/zwonk-datafile-check-" + std::to_string(getpid()) + ".dat";
+static const char *const Path = PathText.c_str();
 
 static std::vector<unsigned char> readAll(const char *path)
 {

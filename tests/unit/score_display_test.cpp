@@ -64,7 +64,7 @@ TEST_F(ScoreDisplay, RedrawsTheScoreBoxOnly)
     EXPECT_EQ(getpixel(o, 230, 100), 0);
     EXPECT_EQ(getpixel(o, 229, 150), 7);
     EXPECT_EQ(getpixel(o, 381, 150), 7);
-    EXPECT_EQ(getpixel(o, 300, 221), 7);
+    EXPECT_EQ(getpixel(o, 300, 227), 7);   // below the zwonker total
 }
 
 TEST_F(ScoreDisplay, ResetScoreClearsScoreAndStatistics)

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: unit, simulation and
+# end-to-end, the last under an Xvfb of its own. Extra arguments go to ctest
+# (for example -R Config or -L e2e).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ZWONK_BUILD_DIR:-$root/build}"
+cores="$(nproc)"
+jobs=$((cores < 8 ? cores : 8))
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja
+ninja -C "$build" -j"$jobs"
+
+# shellcheck source=../tests/e2e/xvfb.sh
+source "$root/tests/e2e/xvfb.sh"
+xvfb_start
+trap xvfb_stop EXIT
+echo "test: Xvfb on $DISPLAY"
+
+cd "$build"
+ctest --output-on-failure -j"$jobs" "$@"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Command-line options that end the program before it starts the library.
+source "$(dirname "$0")/lib.sh" "$1"
+
+game_run 10 --help
+expect_eq "$GAME_STATUS" 0 "--help status"
+game_stdout | grep -q '^Usage: zwonk' || e2e_fail "--help prints no usage"
+game_stdout | grep -q -- '--windowed' || e2e_fail "--help does not name --windowed"
+
+game_run 10 --version
+expect_eq "$GAME_STATUS" 0 "--version status"
+game_stdout | grep -q '^zwonk [0-9]' || e2e_fail "--version prints '$(game_stdout)'"
+
+# Each bad command line: status 2, the usage on stderr, nothing on stdout.
+for args in "--fullscreen" "-x" "extra" "--seed" "--seed abc" "--seed -1" "--seed 99999999999" "--windowed --bogus"; do
+    # shellcheck disable=SC2086
+    game_run 10 $args
+    expect_eq "$GAME_STATUS" 2 "status of 'zwonk $args'"
+    game_stderr | grep -q '^Usage: zwonk' || e2e_fail "'zwonk $args' prints no usage on stderr"
+    expect_eq "$(game_stdout)" "" "stdout of 'zwonk $args'"
+done
+expect_only_files
+e2e_pass "help, version and bad options"

@@ -1,0 +1,331 @@
+// The play loop and the game flow on simulated time: the five controls on the
+// one shared key-repeat timer, the pause, the end of a mission and of a game.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+#include <vector>
+
+#include "flow/game_flow.h"
+#include "flow/settings.h"
+#include "playfield/playfield.h"
+#include "rules/game_state.h"
+#include "rules/missions.h"
+#include "shell/compositor.h"
+#include "shell/timers.h"
+#include "support/sim.h"
+#include "support/test_support.h"
+
+namespace {
+
+// What the tick hook saw: the moments an action reset inputTimer, with the
+// stepTimer and the lane right after, and whether the scoring sheet showed.
+struct Fire {
+    long at;
+    int stepTimer;
+    int lane;
+};
+std::vector<Fire> fires;
+int lastInputTimer;
+long sheetFirstSeen, sheetLastSeen;
+void (*extraHook)();
+
+void record()
+{
+    if (inputTimer < lastInputTimer)
+        fires.push_back(Fire{simNow - 1, stepTimer, paddle.lane});   // fired in the pass before this tick
+    lastInputTimer = inputTimer;
+    if (helpVisible) {
+        if (sheetFirstSeen < 0)
+            sheetFirstSeen = simNow;
+        sheetLastSeen = simNow;
+    }
+    if (extraHook != nullptr)
+        extraHook();
+}
+
+int bound(int action)
+{
+    return keyBindings.keys[action];
+}
+
+}  // namespace
+
+class PlayLoop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zwonkTestInit();
+        zwonkTestResetState();
+        fires.clear();
+        lastInputTimer = 0;
+        sheetFirstSeen = sheetLastSeen = -1;
+        extraHook = nullptr;
+        simSetTimeLimit(60000);
+        simSetTickHook(record);
+        gameMode = Mission;
+        setMission(1);
+        tileStream(STREAM_START);
+    }
+    void TearDown() override
+    {
+        simSetTickHook(nullptr);
+        zwonkTestResetState();
+    }
+    // Runs the play loop until ESC, pressed at the given time, abandons the game.
+    void playUntilEscAt(long at)
+    {
+        simPressAt(at, KEY_ESC);
+        playGame();
+    }
+    void stack(std::initializer_list<int> codes)
+    {
+        paddle.count = 0;
+        for (int c : codes)
+            paddle.items[++paddle.count] = c;
+    }
+    std::vector<long> fireTimes(long before)
+    {
+        std::vector<long> t;
+        for (const Fire &f : fires)
+            if (f.at < before)
+                t.push_back(f.at);
+        return t;
+    }
+};
+
+// Moving stops at the edges without touching inputTimer; otherwise a held key
+// moves one lane every 131 ms.
+TEST_F(PlayLoop, MovingRepeatsEvery131MsAndStopsAtTheEdges)
+{
+    struct Case { int lane; int action; int finalLane; std::vector<long> times; };
+    const Case cases[] = {
+        {5, KEY_ACTION_RIGHT, 5, {}},
+        {1, KEY_ACTION_LEFT, 1, {}},
+        {4, KEY_ACTION_RIGHT, 5, {131}},
+        {5, KEY_ACTION_LEFT, 1, {131, 262, 393, 524}},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        paddle.lane = c.lane;
+        simPressAt(0, bound(c.action));
+        simReleaseAt(900, bound(c.action));
+        playUntilEscAt(1000);
+        EXPECT_EQ(fireTimes(900), c.times) << "lane " << c.lane << " action " << c.action;
+        EXPECT_EQ(paddle.lane, c.finalLane) << "lane " << c.lane << " action " << c.action;
+        if (c.times.empty()) {
+            EXPECT_GE(lastInputTimer, 990) << "inputTimer was reset, lane " << c.lane;
+        }
+    }
+}
+
+TEST_F(PlayLoop, DropNeedsAStackAndRepeatsAfter180Ms)
+{
+    struct Case { std::initializer_list<int> stack; long holdMs; std::vector<long> times; };
+    const Case cases[] = {
+        {{}, 800, {}},
+        {{1, 2, 1}, 300, {181}},
+        {{1, 2, 1}, 400, {181, 362}},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        stack(c.stack);
+        simPressAt(0, bound(KEY_ACTION_DROP));
+        simReleaseAt(c.holdMs, bound(KEY_ACTION_DROP));
+        playUntilEscAt(900);
+        EXPECT_EQ(fireTimes(900), c.times) << "held " << c.holdMs << " ms";
+    }
+}
+
+// Only tiles up to code 19 are thrown back: never the joker, never above.
+TEST_F(PlayLoop, ThrowBackSkipsCodesAbove19)
+{
+    struct Case { int top; std::vector<long> times; };
+    const Case cases[] = {{TILE_JOKER, {}}, {20, {}}, {19, {301}}, {3, {301}}};
+    for (const Case &c : cases) {
+        SetUp();
+        stack({2, c.top});
+        simPressAt(0, bound(KEY_ACTION_THROW));
+        simReleaseAt(400, bound(KEY_ACTION_THROW));
+        playUntilEscAt(800);
+        EXPECT_EQ(fireTimes(800), c.times) << "top code " << c.top;
+    }
+}
+
+// Held accel fires every 8 ms and each time sets stepTimer to 59, so the
+// ramp's next pass (at 61) follows 2 ms later instead of at its own pace.
+TEST_F(PlayLoop, AccelFiresEvery8MsAndHurriesTheRamp)
+{
+    simPressAt(0, bound(KEY_ACTION_ACCEL));
+    simReleaseAt(200, bound(KEY_ACTION_ACCEL));
+    playUntilEscAt(500);
+    std::vector<long> times = fireTimes(500);
+    ASSERT_EQ(times.size(), 24u);
+    for (size_t i = 0; i < times.size(); i++) {
+        EXPECT_EQ(times[i], 8 * (long)(i + 1));
+        EXPECT_EQ(fires[i].stepTimer, 60) << "fire " << i;
+    }
+}
+
+// One shared timer: an action that fires holds back every later one, so with
+// right and drop held the paddle first walks to the edge, then drops.
+TEST_F(PlayLoop, ActionsShareOneTimer)
+{
+    stack({1, 1});
+    paddle.lane = 3;
+    simPressAt(0, bound(KEY_ACTION_RIGHT));
+    simPressAt(0, bound(KEY_ACTION_DROP));
+    simReleaseAt(500, bound(KEY_ACTION_RIGHT));
+    simReleaseAt(500, bound(KEY_ACTION_DROP));
+    playUntilEscAt(800);
+    std::vector<long> times = fireTimes(800);
+    EXPECT_EQ(times, (std::vector<long>{131, 262, 443}));
+    ASSERT_EQ(fires.size(), 3u);
+    EXPECT_EQ(fires[2].lane, 5);
+}
+
+TEST_F(PlayLoop, PauseWithF1ShowsTheScoringSheetOnlyDuringThePause)
+{
+    struct Case { int pauseKey; bool sheet; };
+    for (const Case &c : {Case{KEY_F1, true}, Case{KEY_P, false}}) {
+        SetUp();
+        simPressAt(100, c.pauseKey);
+        simReleaseAt(150, c.pauseKey);
+        simPressAt(600, KEY_RIGHT);
+        simReleaseAt(620, KEY_RIGHT);
+        playUntilEscAt(1200);
+        if (c.sheet) {
+            EXPECT_GE(sheetFirstSeen, 100);
+            EXPECT_LE(sheetFirstSeen, 102);
+            EXPECT_GE(sheetLastSeen, 599);
+            EXPECT_LE(sheetLastSeen, 601);
+        } else {
+            EXPECT_EQ(sheetFirstSeen, -1);
+        }
+        EXPECT_FALSE(helpVisible);
+        // Leaving with the right cursor key goes on straight into the controls.
+        EXPECT_EQ(paddle.lane, 4);
+    }
+}
+
+// Inside the pause the controls rest: held keys do nothing until it ends.
+TEST_F(PlayLoop, PauseHoldsTheControls)
+{
+    stack({1, 1});
+    simPressAt(100, KEY_P);
+    simReleaseAt(150, KEY_P);
+    simPressAt(200, bound(KEY_ACTION_DROP));
+    simPressAt(700, KEY_RIGHT);
+    simReleaseAt(701, KEY_RIGHT);
+    simReleaseAt(1000, bound(KEY_ACTION_DROP));
+    playUntilEscAt(1200);
+    // Right ends the pause at 700 and moves at once (the timer is long past
+    // 130); the drop follows 181 ms later.
+    EXPECT_EQ(fireTimes(1200), (std::vector<long>{700, 881}));
+}
+
+TEST_F(PlayLoop, EscInThePauseAbandonsTheGame)
+{
+    game.score = 120;
+    simPressAt(100, KEY_P);
+    simReleaseAt(150, KEY_P);
+    simPressAt(400, KEY_ESC);
+    playGame();
+    EXPECT_GE(simNow, 400);
+    EXPECT_LE(simNow, 402);
+    EXPECT_EQ(gameMode, None);
+    EXPECT_EQ(game.score, 120);   // abandoned: nothing else happens
+    EXPECT_FALSE(helpVisible);
+}
+
+// A met goal completes the mission and the next one is loaded at once.
+TEST_F(PlayLoop, AccomplishedMissionLoadsTheNext)
+{
+    extraHook = [] {
+        if (simNow == 100) {
+            reportProgress(Vertical, 1);
+            reportProgress(Vertical, 1);
+            JokerState = JOKER_IN_PLAY;
+            game.bonusTileRequested = 1;
+        }
+    };
+    playUntilEscAt(300);
+    EXPECT_EQ(game.missionNumber, 2);
+    EXPECT_EQ(game.goalKind, 12);
+    EXPECT_EQ(game.progress1, 0);
+    EXPECT_EQ(JokerState, JOKER_NONE);
+    EXPECT_EQ(game.bonusTileRequested, 0);
+}
+
+// After mission 50 the game waits for a key on the congratulation and ends.
+TEST_F(PlayLoop, AllMissionsDoneEndsTheGameAfterAKey)
+{
+    setMission(50);
+    extraHook = [] {
+        if (simNow == 100) {
+            reportProgress(Vertical, 2);
+        }
+    };
+    simPressAt(1500, KEY_SPACE, ' ');
+    playGame();
+    EXPECT_GE(simNow, 1500);
+    EXPECT_LE(simNow, 1502);
+    EXPECT_EQ(game.missionNumber, 51);
+    EXPECT_EQ(game.allMissionsDone, 0);
+    EXPECT_EQ(gameMode, None);
+}
+
+// The flow: a game lost by misses is followed by a new one; abandoning a game
+// from the pause ends the flow (there is no main menu to go back to yet).
+TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
+{
+    static long lostAt, restartedAt;
+    lostAt = restartedAt = -1;
+    gameMode = None;
+    extraHook = [] {
+        if (simNow == 300) {
+            game.progress1 = 1;
+            for (int i = 0; i < 3; i++)
+                countMiss();
+        }
+        if (simNow == 500)
+            countMiss();   // the fourth: the lights flash, the game is over
+        if (lostAt < 0 && gameMode == Mission && dropAllowance(ALLOWANCE_QUERY) == 0)
+            lostAt = simNow;
+        if (lostAt >= 0 && restartedAt < 0 && dropAllowance(ALLOWANCE_QUERY) == 3) {
+            restartedAt = simNow;
+            simPressAt(simNow + 1000, KEY_ESC);
+        }
+    };
+    runGameFlow();
+    EXPECT_GE(lostAt, 2500);
+    EXPECT_LE(lostAt, 2560);
+    EXPECT_GT(restartedAt, lostAt);
+    EXPECT_GE(simNow, restartedAt + 1000);
+    EXPECT_LE(simNow, restartedAt + 1002);
+    EXPECT_EQ(gameMode, None);
+    EXPECT_EQ(game.missionNumber, 1);
+    EXPECT_EQ(game.progress1, 0);
+}
+
+// A restored game resumes its stored mission with its stored score and full targets.
+TEST_F(PlayLoop, FlowResumesARestoredGame)
+{
+    gameMode = RestoredMission;
+    game.missionNumber = 23;
+    game.score = 700;
+    game.progress1 = 4;
+    static int modeSeen, targetsSeen;
+    modeSeen = targetsSeen = -1;
+    extraHook = [] {
+        if (simNow == 100) {
+            modeSeen = gameMode;
+            targetsSeen = game.target1 * 1000 + game.target2 - game.progress1 - game.progress2;
+        }
+    };
+    simPressAt(200, KEY_ESC);
+    runGameFlow();
+    EXPECT_EQ(modeSeen, Mission);
+    EXPECT_EQ(targetsSeen, 5200);
+    EXPECT_EQ(game.missionNumber, 23);
+    EXPECT_EQ(game.score, 700);
+}
