@@ -80,6 +80,12 @@ static void start()
         buildDeck(s.TileDeck);
         s.supplyCount = game.missionTiles;
     }
+    // Not drained before the first movement pass: a game that ended with an
+    // empty ramp would otherwise end the next one on its first check.
+    bool inUse = false;
+    for (const RampSlot &slot : rampSlots)
+        inUse |= slot.pos != 0;
+    rampDrained = gameMode == Mission && s.supplyCount == 0 && !inUse;
     drawTilesLeft(s.supplyCount, false);
 }
 

@@ -142,6 +142,20 @@ TEST_F(TileStreamTest, RampDrainsOnceTheLastMissionTileHasGone)
     EXPECT_FALSE(rampDrained);
 }
 
+TEST_F(TileStreamTest, NewSupplyIsNotDrainedBeforeItsFirstPass)
+{
+    const int modes[] = {Mission, Zwonker, Maniac};
+    for (int mode : modes) {
+        rampDrained = 1;   // the last game ended with an empty ramp
+        resetPlayField();
+        if (mode == Mission)
+            startMission(1, 20, 3);
+        else
+            startEndless(mode);
+        EXPECT_FALSE(rampDrained) << "mode " << mode;
+    }
+}
+
 TEST_F(TileStreamTest, ZwonkerIntervalSwingsWithAShrinkingMargin)
 {
     // Segments of the interval after each dealt tile, from a fresh start.
