@@ -59,7 +59,9 @@ void dropTile()
     for (int row = 5; row >= 1; row--) {
         if (BinGrid[lane][row] != CELL_EMPTY)
             continue;
-        startDropFlight(lane, paddle.items[paddle.count], row);
+        // With every drop flight busy the tile stays on the paddle.
+        if (startDropFlight(lane, paddle.items[paddle.count], row) == 0)
+            return;
         paddle.count--;
         reportProgress(NOTICE_TILE_DROPPED_SAVED, 1);
         reportProgress(NOTICE_TILE_DROPPED_TAX, 1);

@@ -46,6 +46,8 @@ static void buildDeck(int32_t *deck)
 {
     int n = game.missionTiles;
     int c = game.missionColours;
+    if (c < 1 || n < 0)
+        return;   // no mission loaded: nothing to deal from
     int per = (n + c) / c;
     int total = 0;
     for (int k = 1; k <= c; k++)
@@ -78,6 +80,12 @@ static void start()
         buildDeck(s.TileDeck);
         s.supplyCount = game.missionTiles;
     }
+    // Not drained before the first movement pass: a game that ended with an
+    // empty ramp would otherwise end the next one on its first check.
+    bool inUse = false;
+    for (const RampSlot &slot : rampSlots)
+        inUse |= slot.pos != 0;
+    rampDrained = gameMode == Mission && s.supplyCount == 0 && !inUse;
     drawTilesLeft(s.supplyCount, false);
 }
 

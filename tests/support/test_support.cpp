@@ -104,6 +104,7 @@ void zwonkTestResetState()
     clear_to_color(assets.BackgroundSurface, 0);
     clear_to_color(assets.OverlaySurface, 0);
     buildSidePanel();
+    TileStream = TileStreamRecord();   // the stream's program-start state
     resetPlayField();
 }
 

@@ -117,6 +117,45 @@ TEST_F(PaddleTest, JokerOnThePaddleFlickers)
         EXPECT_TRUE(seen[c]) << "colour " << c + 1;
 }
 
+TEST_F(PaddleTest, DropAimsAtTheLowestEmptyCell)
+{
+    struct Case { int column[6]; int row; };   // rows 1-5 of the paddle's column
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0, 0}, 5},
+        {{0, 0, 0, 0, 2, 3}, 3},
+        {{0, 0, 0, CELL_RESERVED, 2, 3}, 2},
+        {{0, 0, CELL_RESERVED, CELL_RESERVED, 1, 1}, 1},
+        {{0, 0, 4, 4, 4, 4}, 1},
+    };
+    for (const Case &k : cases) {
+        clearBin();
+        clearDropFlights();
+        for (int r = 1; r <= 5; r++)
+            BinGrid[3][r] = k.column[r];
+        stack(3, {5, 9});
+        dropTile();
+        EXPECT_EQ(paddle.count, 1) << "row " << k.row;
+        EXPECT_EQ(BinGrid[3][k.row], CELL_RESERVED) << "row " << k.row;
+        for (int r = k.row + 1; r <= 5; r++)
+            EXPECT_EQ(BinGrid[3][r], k.column[r]) << "row " << r << " is left alone";
+    }
+}
+
+TEST_F(PaddleTest, DropLeavesTheTileWhenEveryDropFlightIsBusy)
+{
+    clearBin();
+    clearDropFlights();
+    int dropped = 0;
+    for (int i = 0; i < 12; i++) {
+        stack(1 + i % 5, {2});
+        for (int r = 1; r <= 5; r++)
+            BinGrid[paddle.lane][r] = CELL_EMPTY;   // room in every column
+        dropTile();
+        dropped += paddle.count == 0;
+    }
+    EXPECT_EQ(dropped, 10);
+}
+
 TEST_F(PaddleTest, DropLeavesTheTileWhenTheColumnIsFull)
 {
     const int topCells[] = {3, CELL_RESERVED};

@@ -142,6 +142,20 @@ TEST_F(TileStreamTest, RampDrainsOnceTheLastMissionTileHasGone)
     EXPECT_FALSE(rampDrained);
 }
 
+TEST_F(TileStreamTest, NewSupplyIsNotDrainedBeforeItsFirstPass)
+{
+    const int modes[] = {Mission, Zwonker, Maniac};
+    for (int mode : modes) {
+        rampDrained = 1;   // the last game ended with an empty ramp
+        resetPlayField();
+        if (mode == Mission)
+            startMission(1, 20, 3);
+        else
+            startEndless(mode);
+        EXPECT_FALSE(rampDrained) << "mode " << mode;
+    }
+}
+
 TEST_F(TileStreamTest, ZwonkerIntervalSwingsWithAShrinkingMargin)
 {
     // Segments of the interval after each dealt tile, from a fresh start.
@@ -415,4 +429,11 @@ TEST_F(TileStreamTest, RampTilesDrawnInPerspective)
     for (int y = 0; y < 200; y += 3)
         for (int x = 100; x < 420; x += 3)
             ASSERT_EQ(getpixel(assets.BackgroundSurface, x, y), getpixel(assets.BackgroundSurface, x + 500, y));
+}
+
+TEST_F(TileStreamTest, StartWithoutALoadedMissionDealsNothing)
+{
+    startMission(0, 0, 0);
+    EXPECT_EQ(TileStream.supplyCount, 0);
+    EXPECT_EQ(deal(), -1);
 }
