@@ -33,11 +33,12 @@ struct FontStyle {
 };
 
 const char *DejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const char *DejaVuCondensedBold = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
 
 const FontStyle Styles[4] = {
     // TextFont: messages and menus. No outline: text drawn in one palette
     // colour would otherwise look smeared.
-    {"TextFont", DejaVuBold, 18, 0.92f, true, 26, 20, 13,
+    {"TextFont", DejaVuCondensedBold, 17, 0.86f, true, 26, 20, 13,
      {255, 255, 220, 1}, {255, 226, 120, 1}, {250, 160, 40, 1}, {255, 255, 255, 1},
      0, {0, 0, 0, 1}, 0, 0,
      {{'%', 0xfc}, {'(', 0xe4}}},
