@@ -43,16 +43,6 @@ protected:
     }
 };
 
-std::string binText()
-{
-    char rows[5][6];
-    binRows(rows);
-    std::string s;
-    for (int r = 0; r < 5; r++)
-        s += std::string(rows[r]) + (r < 4 ? "/" : "");
-    return s;
-}
-
 int landingSounds() { return simSoundsOf(OBJ_SAMPLE_BIN_LAND); }
 
 bool anyInFlight()

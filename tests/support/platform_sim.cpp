@@ -58,29 +58,27 @@ void simReset()
     timeLimit = 0;
 }
 
-void simPressAt(long at, int scancode, int ascii)
+// Keeps the script sorted by time; events at the same time keep their order.
+static void addEvent(long at, int scancode, int ascii, int down)
 {
     if (eventCount >= SIM_MAX_EVENTS)
         return;
-    // Keep the script sorted by time; events at the same time keep their order.
     int i = eventCount++;
     while (i > nextEvent && events[i - 1].at > at) {
         events[i] = events[i - 1];
         i--;
     }
-    events[i] = SimEvent{at, scancode, ascii, 1};
+    events[i] = SimEvent{at, scancode, ascii, down};
+}
+
+void simPressAt(long at, int scancode, int ascii)
+{
+    addEvent(at, scancode, ascii, 1);
 }
 
 void simReleaseAt(long at, int scancode)
 {
-    if (eventCount >= SIM_MAX_EVENTS)
-        return;
-    int i = eventCount++;
-    while (i > nextEvent && events[i - 1].at > at) {
-        events[i] = events[i - 1];
-        i--;
-    }
-    events[i] = SimEvent{at, scancode, 0, 0};
+    addEvent(at, scancode, 0, 0);
 }
 
 void simTap(int scancode, long holdMs, int ascii)

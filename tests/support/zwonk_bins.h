@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 
 #include "playfield/playfield.h"
 
@@ -45,4 +46,15 @@ inline void binRows(char out[5][6])
         }
         out[r - 1][5] = 0;
     }
+}
+
+// The bin as one string, rows joined by '/'.
+inline std::string binText()
+{
+    char rows[5][6];
+    binRows(rows);
+    std::string s;
+    for (int r = 0; r < 5; r++)
+        s += std::string(rows[r]) + (r < 4 ? "/" : "");
+    return s;
 }

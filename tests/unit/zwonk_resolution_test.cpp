@@ -45,16 +45,6 @@ void resolvePass(const char *const rows[5], int silent = 0)
     resolveZwonks(silent);
 }
 
-std::string binText()
-{
-    char rows[5][6];
-    binRows(rows);
-    std::string s;
-    for (int r = 0; r < 5; r++)
-        s += std::string(rows[r]) + (r < 4 ? "/" : "");
-    return s;
-}
-
 int countColour(BITMAP *b, int x1, int y1, int x2, int y2, int colour)
 {
     int n = 0;
