@@ -462,11 +462,19 @@ std::set<int> instrumentsOf(const MIDI *m) {
 
 TEST_F(DataFileTest, MusicLoadsAndThePatchSetHoldsEveryInstrument) {
     ASSERT_NE(patches, nullptr) << "patches.dat does not load";
-    // The datafile reader has already parsed both pieces as MIDI files.
+    static const char *const pieces[2] = {"o11_theme.mid", "o12_fanfare.mid"};
     for (int i = 11; i <= 12; i++) {
         const MIDI *m = (const MIDI *)data[i].dat;
         EXPECT_GT(m->divisions, 0);
         std::set<int> used = instrumentsOf(m);
+        // The MIDI file the generator packed loads as a tune of its own and is
+        // the same piece the data file holds.
+        std::string path = std::string(ZWONK_DATA_WORK_DIR) + "/" + pieces[i - 11];
+        MIDI *file = load_midi(path.c_str());
+        ASSERT_NE(file, nullptr) << path;
+        EXPECT_EQ(file->divisions, m->divisions);
+        EXPECT_EQ(instrumentsOf(file), used) << path;
+        destroy_midi(file);
         EXPECT_GE(used.size(), 3u) << "piece " << i;
         // The patch index maps program p (1-based in the index) and drum key k
         // to patch names; each named patch must be in the file.
