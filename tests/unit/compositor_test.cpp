@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flow/settings.h"
+#include "playfield/bin_drop.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
 #include "shell/assets.h"
@@ -199,6 +200,34 @@ TEST_F(Compositor, LayersStackInTheirOrder)
     }
 }
 
+TEST_F(Compositor, MovingPicturesBetweenTheirLayers)
+{
+    useTestArt(true);
+    settings.FPS = 100;
+    paint(upperRamp, 60);
+    paint(lowerRamp, 61);
+    paddle.lane = 1;
+    MissedFlight[0] = MissedFlightRecord{5, 4, 480, 15, 1};     // drawn at (571, 483), 60 x 60
+    ThrowFlight[0] = ThrowFlightRecord{1, 5, 325, 2, 1};        // drawn at (311, 320), 71 x 71
+    for (int r = 1; r <= 5; r++)
+        BinGrid[2][r] = 3;                                      // cell (2, 1) drawn at (375, 512)
+    dropFlights[0] = DropFlight{1, 6, 500, 8, 8, 5};            // drawn at (311, 505), 70 x 70
+    compose(Game);
+
+    struct Case { const char *what; int x, y, colour; };
+    const Case cases[] = {
+        {"missed tile over the upper ramp", 575, 490, tileArtColour(4, 3)},
+        {"lower ramp over the missed tile", 575, 505, 61},
+        {"paddle over the upper ramp", 390, 395, paddleArtColour(1)},
+        {"thrown tile over the paddle", 330, 380, tileArtColour(5, 1)},
+        {"bin over the lower ramp", 420, 520, tileArtColour(3, 8)},
+        {"dropping tile over the bin", 377, 520, tileArtColour(6, 7)},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(getpixel(assets.ComposeBuffer, k.x, k.y), k.colour) << k.what;
+    clearBin();
+}
+
 TEST_F(Compositor, OtherKindsComposeLikeGameAndBackdropShowsNoLayer)
 {
     int colour = 100;
@@ -248,11 +277,14 @@ TEST_F(Compositor, FlightsStepOnGameFramesOnly)
     for (const Case &k : cases) {
         clearMissedFlights();
         clearThrowFlights();
+        clearDropFlights();
         startMissedFlight(4, 2);
         ThrowFlight[0] = ThrowFlightRecord{3, 5, 320, 2, 1};
+        startDropFlight(2, 3, 5);
         compose(k.kind);
         EXPECT_EQ(MissedFlight[0].y != 300, k.steps) << "kind " << k.kind;
         EXPECT_EQ(ThrowFlight[0].y != 320, k.steps) << "kind " << k.kind;
+        EXPECT_EQ(dropFlights[0].y != 300, k.steps) << "kind " << k.kind;
     }
 }
 

@@ -69,6 +69,58 @@ TEST_F(PlayFieldDrawing, RampKeepsACleanCopy)
     EXPECT_EQ(getpixel(bg, 600 + 159, 142), 150) << "the copy holds the lanes";
 }
 
+// The fixed parts of the ramp on a sheet of plain test colours: posts, back
+// wall and top piece, the lines, and the pattern fills around them.
+TEST_F(PlayFieldDrawing, RampFrameLinesPostsAndPatternFills)
+{
+    useTestArt(false);
+    BITMAP *sheet = assets.SpriteSheet;
+    rectfill(sheet, 76, 320, 76 + 39, 320 + 299, 31);       // left post
+    rectfill(sheet, 86, 520, 95, 529, 0);                   // a hole the opaque copy keeps
+    rectfill(sheet, 117, 320, 117 + 39, 320 + 299, 32);     // right post
+    rectfill(sheet, 180, 0, 180 + 337, 135, 33);            // back wall of the bin
+    rectfill(sheet, 180, 20, 185, 30, 0);                   // a hole the masked copy shows through
+    rectfill(sheet, 295, 803, 295 + 128, 803 + 43, 34);     // top piece of the ramp
+    drawRamp(RAMP_DRAW);
+
+    BITMAP *pat = pattern(OBJ_PATTERN_FIRST);
+    ASSERT_EQ(pat->w & (pat->w - 1), 0);
+    ASSERT_EQ(pat->h & (pat->h - 1), 0);
+    const int P = -1;   // the fill pattern, anchored at (0, 0)
+    struct Case { const char *what; int x, y, colour; };
+    const Case cases[] = {
+        {"left end of the front edge", 100, 190, 22},
+        {"right end of the front edge", 418, 190, 22},
+        {"bottom of lane 1", 130, 180, 22},
+        {"bottom of lane 5", 390, 180, 22},
+        {"front face", 110, 190, P},
+        {"lower edge of the front face", 259, 200, P},
+        {"top edge of the posts", 62, 182, 23},
+        {"top edge of the posts", 200, 182, 23},
+        {"top edge of the posts", 456, 182, 23},
+        {"left outer rail", 61, 181, 22},
+        {"right outer rail", 457, 181, 22},
+        {"between the left rail and the ramp", 90, 172, P},
+        {"between the right rail and the ramp", 438, 168, P},
+        {"left post", 62, 300, P},
+        {"left post", 100, 300, P},
+        {"hole in the left post", 75, 385, 0},
+        {"right post", 450, 300, P},
+        {"right post", 418, 300, P},
+        {"between the posts", 101, 300, 0},
+        {"back wall", 200, 400, P},
+        {"post through the hole in the back wall", 92, 385, P},
+    };
+    for (const Case &k : cases) {
+        int expected = k.colour == P ? getpixel(pat, k.x & (pat->w - 1), k.y & (pat->h - 1)) : k.colour;
+        EXPECT_EQ(getpixel(assets.BackgroundSurface, k.x, k.y), expected) << k.what << " at " << k.x << "," << k.y;
+    }
+    // The top piece is filled on the sprite sheet itself.
+    for (int y = 803; y < 803 + 44; y += 7)
+        for (int x = 295; x < 295 + 129; x += 9)
+            ASSERT_EQ(getpixel(sheet, x, y), getpixel(pat, x & (pat->w - 1), y & (pat->h - 1))) << x << "," << y;
+}
+
 class BinDrawing : public PlayFieldDrawing {
 protected:
     void SetUp() override

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "flow/settings.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
+#include "rules/zwonks.h"
 #include "shell/assets.h"
 #include "support/sim.h"
 #include "support/test_support.h"
@@ -174,6 +176,34 @@ TEST_F(PaddleTest, DropLeavesTheTileWhenTheColumnIsFull)
     EXPECT_EQ(paddle.count, 0) << "an empty paddle drops nothing";
 }
 
+TEST_F(PaddleTest, DropReportsToTheRulesOnlyWhenTheTileLeaves)
+{
+    // Zwonker charges tax and counts a taxed tile; maniac counts a saved tile;
+    // a drop into a full column reports nothing.
+    struct Case { int mode; bool full; int progress1After, progress2After, target2After; };
+    const Case cases[] = {
+        {Zwonker, false, 7, 93, 1},  {Zwonker, true, 7, 100, 0}, {Maniac, false, 8, 100, 0},
+        {Maniac, true, 7, 100, 0},   {Mission, true, 7, 100, 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << k.mode << (k.full ? " full column" : ""));
+        clearBin();
+        clearDropFlights();
+        gameMode = k.mode;
+        game.progress1 = 7;     // zwonker: tax; maniac: tiles saved
+        game.progress2 = 100;   // zwonker: property; maniac: colour level
+        game.target2 = 0;       // zwonker: taxed tiles
+        for (int r = 1; r <= 5; r++)
+            BinGrid[4][r] = k.full ? 3 : CELL_EMPTY;
+        stack(4, {2, 6});
+        dropTile();
+        EXPECT_EQ(paddle.count, k.full ? 2 : 1);
+        EXPECT_EQ(game.progress1, k.progress1After);
+        EXPECT_EQ(game.progress2, k.progress2After);
+        EXPECT_EQ(game.target2, k.target2After);
+    }
+}
+
 TEST_F(PaddleTest, ThrowBackCostsTaxInZwonkerMode)
 {
     struct Case { int mode, property, tax; bool thrown; int propertyAfter; };
@@ -259,6 +289,21 @@ TEST_F(PaddleTest, ElevenThrowFlightsAtMost)
 class MissedTileTest : public PaddleTest {
 protected:
     int fallSounds() { return simSoundsOf(OBJ_SAMPLE_FALL); }
+    // The drop allowance's miss count, read through its saved state.
+    static int allowanceMisses()
+    {
+        const char *file = "test-output/paddle-allowance.sav";
+        mkdir("test-output", 0755);
+        savedGameFile = pack_fopen(file, "w");
+        dropAllowance(ALLOWANCE_SAVE);
+        pack_fclose(savedGameFile);
+        savedGameFile = pack_fopen(file, "r");
+        pack_igetl(savedGameFile);
+        int misses = pack_igetl(savedGameFile);
+        pack_fclose(savedGameFile);
+        savedGameFile = nullptr;
+        return misses;
+    }
 };
 
 TEST_F(MissedTileTest, CaughtDuringTheFirstPartOfItsFall)
@@ -316,6 +361,8 @@ TEST_F(MissedTileTest, MissCountedOnceWhenPastTheCatchLine)
         EXPECT_EQ(property(), k.propertyAfter);
         EXPECT_EQ(game.bankruptPending != 0, k.bankrupt);
         EXPECT_EQ(paddle.count, 0);
+        EXPECT_EQ(game.statistics.counter[STAT_FALLS], 1) << "a fall in the statistics";
+        EXPECT_EQ(allowanceMisses(), k.mode == Zwonker ? 0 : 1) << "zwonker pays instead of using the allowance";
     }
 }
 

@@ -2,6 +2,7 @@
 // the jumps down the ramp and the operations of the mission end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <allegro.h>
 #include <cmath>
 #include <cstdlib>
@@ -191,6 +192,146 @@ TEST_F(TileStreamTest, EndlessModesAddColours)
             JokerState = JOKER_NONE;
         }
         tileStream(STREAM_CLEAR);
+    }
+}
+
+TEST_F(TileStreamTest, ManiacAnnouncesEveryAddedColourUntilEleven)
+{
+    struct Case { int mode, tiles, levelAfter; };
+    // Maniac: a colour every 30 tiles from 3 to 11 (tile 240), each announced;
+    // Zwonker gains colours silently (the field is its property).
+    const Case cases[] = {{Maniac, 29, 0}, {Maniac, 30, 1}, {Maniac, 239, 7}, {Maniac, 240, 8}, {Maniac, 400, 8},
+                          {Zwonker, 400, 0}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << k.mode << " tiles " << k.tiles);
+        TileStream = TileStreamRecord();
+        startEndless(k.mode);
+        colourLevel() = 0;
+        for (int n = 0; n < k.tiles; n++) {
+            deal();
+            JokerState = JOKER_NONE;
+        }
+        EXPECT_EQ(colourLevel(), k.levelAfter);
+        tileStream(STREAM_CLEAR);
+    }
+}
+
+TEST_F(TileStreamTest, WhenATileIsDealt)
+{
+    struct Case { int mode, op, steps, supply; bool dealt; };
+    const Case cases[] = {
+        {Mission, STREAM_STEP, 35, 5, false},   // the interval must be passed, not reached
+        {Mission, STREAM_STEP, 36, 5, true},
+        {Mission, STREAM_STEP, 1000, 0, false},   // the supply is exhausted
+        {Mission, STREAM_REDRAW, 1000, 5, false},
+        {Mission, STREAM_REMOVE_ONE, 1000, 5, false},
+        {Zwonker, STREAM_STEP, 40, 0, false},
+        {Zwonker, STREAM_STEP, 41, 0, true},
+        // The endless modes deal whatever the operation.
+        {Zwonker, STREAM_REDRAW, 1000, 0, true},
+        {Maniac, STREAM_REMOVE_ONE, 1000, 0, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << k.mode << " op " << k.op << " steps " << k.steps);
+        zwonkTestResetState();
+        TileStream = TileStreamRecord();
+        if (k.mode == Mission)
+            startMission(1, 5, 3);
+        else
+            startEndless(k.mode);
+        TileStream.supplyCount = k.supply;
+        TileStream.stepsSinceSpawn = k.steps;
+        rampSlots[100] = RampSlot{1, 3, 2, 50};   // the tile RemoveOne takes off
+        stepTimer = 0;
+        tileStream(k.op);
+        int change = k.mode == Mission ? -1 : 1;
+        EXPECT_EQ(TileStream.supplyCount, k.supply + (k.dealt ? change : 0));
+        EXPECT_EQ(rampSlots[0].pos != 0, k.dealt);
+        EXPECT_EQ(TileStream.spawnCursor, k.dealt ? 10 : 0);
+    }
+}
+
+// The draws of one dealt tile in the order the stream makes them: frame, lane
+// (up to three tries against the last lane), the joker chance, and in the
+// endless modes the colour (up to three tries against the last colour).
+struct ExpectedDeal {
+    int frame, lane, code, jokerState, nextRand;
+};
+
+static ExpectedDeal expectedDeal(int mode, int mission, int lastLane, int lastCode, int jokerState, int colours,
+                                 int deckCode)
+{
+    ExpectedDeal d;
+    d.frame = rand() % 5 + 1;
+    d.lane = rand() % 5 + 1;
+    for (int tries = 1; d.lane == lastLane && tries < 3; tries++)
+        d.lane = rand() % 5 + 1;
+    d.code = deckCode;
+    d.jokerState = jokerState;
+    int r = rand() % (105 - mission);
+    if (mode == Mission && (r == 1 || r == 10 || r == 11) && jokerState == JOKER_NONE && mission % 10 != 0) {
+        d.code = TILE_JOKER;
+        d.jokerState = JOKER_IN_PLAY;
+    }
+    if (mode != Mission) {
+        int tries = 0;
+        do {
+            tries++;
+            bool joker = (rand() % 60) % 4 == 0;
+            joker = joker && rand() % 3 == 0;
+            if (joker && d.jokerState == JOKER_NONE && colours > 3) {
+                d.code = TILE_JOKER;
+                d.jokerState = JOKER_IN_PLAY;
+            } else {
+                d.code = rand() % colours + 1;
+            }
+        } while (d.code == lastCode && tries < 3);
+    }
+    d.nextRand = rand();
+    return d;
+}
+
+TEST_F(TileStreamTest, RandomDrawsOfADealInTheirOrder)
+{
+    struct Case { int mode, mission; };
+    const Case cases[] = {{Mission, 7}, {Mission, 60}, {Mission, 10}, {Zwonker, 1}, {Maniac, 1}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << k.mode << " mission " << k.mission);
+        zwonkTestResetState();
+        TileStream = TileStreamRecord();
+        if (k.mode == Mission)
+            startMission(k.mission, 400, 6);
+        else
+            startEndless(k.mode);
+        int jokers = 0;
+        for (int n = 0; n < 300; n++) {
+            const TileStreamRecord before = TileStream;
+            int beforeJoker = JokerState;
+            int deckCode = k.mode == Mission ? before.TileDeck[before.supplyCount - 1] : 0;
+            // Colours grow before the colour is chosen; the count is checked elsewhere.
+            int colours = before.colourCount;
+            if (k.mode == Zwonker && (before.supplyCount + 1) % 40 == 0)
+                colours = std::min(colours + 1, 11);
+            if (k.mode == Maniac && (before.supplyCount + 1) % 30 == 0)
+                colours = std::min(colours + 1, 11);
+            srand(1000 + n);
+            ExpectedDeal e =
+                expectedDeal(k.mode, k.mission, before.lastLane, before.lastCode, beforeJoker, colours, deckCode);
+            srand(1000 + n);
+            int slot = deal();
+            ASSERT_GE(slot, 0);
+            ASSERT_EQ(rampSlots[slot].frame, e.frame) << "tile " << n;
+            ASSERT_EQ(rampSlots[slot].lane, e.lane) << "tile " << n;
+            ASSERT_EQ(rampSlots[slot].code, e.code) << "tile " << n;
+            ASSERT_EQ(JokerState, e.jokerState) << "tile " << n;
+            ASSERT_EQ(rand(), e.nextRand) << "tile " << n << ": no other draws";
+            jokers += e.code == TILE_JOKER;
+            if (n % 5 == 0)
+                JokerState = JOKER_NONE;
+        }
+        if (k.mission % 10 != 0) {
+            EXPECT_GT(jokers, 0) << "the joker chance was exercised";
+        }
     }
 }
 
