@@ -14,35 +14,7 @@
 #include "support/test_support.h"
 #include "support/zwonk_bins.h"
 
-// Every heap allocation of the process goes through these while this file is
-// linked in; the counter runs only while a benchmark switches it on.
-extern "C" void *__libc_malloc(size_t);
-extern "C" void *__libc_calloc(size_t, size_t);
-extern "C" void *__libc_realloc(void *, size_t);
-extern "C" void __libc_free(void *);
-
-static volatile bool countingAllocations = false;
-static volatile long allocationCount = 0;
-
-extern "C" void *malloc(size_t n)
-{
-    if (countingAllocations)
-        allocationCount = allocationCount + 1;
-    return __libc_malloc(n);
-}
-extern "C" void *calloc(size_t n, size_t size)
-{
-    if (countingAllocations)
-        allocationCount = allocationCount + 1;
-    return __libc_calloc(n, size);
-}
-extern "C" void *realloc(void *p, size_t n)
-{
-    if (countingAllocations)
-        allocationCount = allocationCount + 1;
-    return __libc_realloc(p, n);
-}
-extern "C" void free(void *p) { __libc_free(p); }
+#include "heap_counter.h"
 
 static const char *const FullBinNoZwonk[5] = {"abcde", "cdeab", "eabcd", "bcdea", "deabc"};
 // Full: the joker serves two zwonks in row 3 and both diagonals through the
@@ -79,10 +51,10 @@ static void BM_WholeSettlingAllocations(benchmark::State &state)
     game.missionNumber = 1;
     matchList.count = 0;
 
-    countingAllocations = true;
-    free(malloc(16));
-    countingAllocations = false;
-    if (allocationCount != 1) {
+    // A library allocation the compiler cannot elide proves the counter works.
+    long before = heapAllocations;
+    destroy_bitmap(create_bitmap_ex(8, 8, 8));
+    if (heapAllocations == before) {
         state.SkipWithError("the allocation counter does not see malloc");
         return;
     }
@@ -96,13 +68,11 @@ static void BM_WholeSettlingAllocations(benchmark::State &state)
         startDropFlight(1, 1, 5);
         for (int i = 0; i < 78; i++)   // up to the frame before the landing
             stepDropFlights();
-        allocationCount = 0;
         state.ResumeTiming();
 
-        countingAllocations = true;
+        long start = heapAllocations;
         stepDropFlights();   // lands, settles: two resolutions, 1 s of frames
-        countingAllocations = false;
-        total += allocationCount;
+        total += heapAllocations - start;
         if (game.chainMultiplier != 3) {
             state.SkipWithError("the chain did not run");
             break;
