@@ -93,6 +93,8 @@ TEST_F(Allowance, LightsSitCentredUnderTheLanesAndShowTheMisses)
 {
     struct Case { int lights; int misses; int centres[5]; };
     const Case cases[] = {
+        {1, 0, {263}},
+        {2, 1, {231, 295}},
         {3, 0, {199, 263, 327}},
         {3, 1, {199, 263, 327}},
         {4, 2, {167, 231, 295, 359}},
@@ -126,10 +128,13 @@ TEST_F(Allowance, FourthMissFlashesForTwoSecondsAndEmptiesTheAllowance)
         EXPECT_EQ(lightPattern(263 + 64 * (i - 1) - 64, i - 1), 19) << "miss " << i;
     }
     long start = simNow;
+    int presented = simPresentCount;
     EXPECT_EQ(countMiss(), 0);
     EXPECT_GE(simNow - start, 2000);
     EXPECT_LE(simNow - start, 2040);
     EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 0);
+    // The play field goes on being shown while the lights flash.
+    EXPECT_GE(simPresentCount - presented, 38);
     // The lights keep their last flashing picture, drawn in the red shades.
     for (int x : {199, 263, 327}) {
         int c = getpixel(assets.BackgroundSurface, x, 550);
