@@ -77,6 +77,11 @@ static void failureSequence()
 
 static int reward(int bonusTiles)
 {
+    // A spent allowance (flashing now, or flashed and emptied) has lost the
+    // game; a reward landing before the end-of-game check must not revive it
+    // nor paint over the flashed lights.
+    if (allowance.missCount > allowance.allowedMisses)
+        return 0;
     switch (bonusTiles) {
     case 3:
         if (allowance.missCount == 0)

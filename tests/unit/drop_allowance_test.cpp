@@ -180,6 +180,11 @@ TEST_F(Allowance, BonusTileRewards)
         {4, 2, 2, 4, 2},
         {4, 2, 6, 4, 2},
         {4, 2, 9, 4, 2},
+        // Once the allowance is spent the game is lost: no reward revives it.
+        {0, 4, 5, 0, 4},
+        {0, 4, 4, 0, 4},
+        {0, 4, 3, 0, 4},
+        {0, 5, 5, 0, 5},
     };
     for (const Case &c : cases) {
         writeState({c.lights, c.misses});
@@ -200,6 +205,21 @@ TEST_F(Allowance, RewardWithNothingToForgiveDoesNotRedraw)
     rewardBonusTiles(1);
     EXPECT_EQ(getpixel(assets.BackgroundSurface, 110, 545), 0);
     EXPECT_EQ(lightPattern(199, 0), 18);
+}
+
+// A zwonk of five bonus tiles that lands in the frame after the lights have
+// flashed, before the end-of-game check has seen the empty allowance, leaves
+// the game lost and the flashing picture in place.
+TEST_F(Allowance, RewardAfterTheFailureDoesNotReviveTheGame)
+{
+    for (int i = 0; i < 4; i++)
+        countMiss();
+    ASSERT_EQ(dropAllowance(ALLOWANCE_QUERY), 0);
+    int flashed = getpixel(assets.BackgroundSurface, 263, 550);
+    EXPECT_EQ(rewardBonusTiles(5), 0);
+    EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 0);
+    EXPECT_EQ(getpixel(assets.BackgroundSurface, 263, 550), flashed);
+    EXPECT_TRUE(flashed >= 210 && flashed <= 212) << flashed;
 }
 
 TEST_F(Allowance, SaveAndLoadRestoreBothFieldsExactly)
