@@ -292,6 +292,8 @@ TEST_F(PlayLoop, AllMissionsDoneEndsTheGameAfterAKey)
             reportProgress(Vertical, 2);
         }
     };
+    simPressAt(50, KEY_A, 'a');   // typed during play: the buffer is cleared, it does not count
+    simReleaseAt(60, KEY_A);
     simPressAt(1500, KEY_SPACE, ' ');
     playGame();
     EXPECT_GE(simNow, 1500);
