@@ -169,25 +169,28 @@ TEST_F(Allowance, MissDuringTheFailureSequenceStartsItAgain)
 
 TEST_F(Allowance, BonusTileRewards)
 {
-    struct Case { int lights; int misses; int bonusTiles; int wantLights; int wantMisses; };
+    // spent: one more miss than allowed has been counted before the reward.
+    struct Case { int lights; int misses; bool spent; int bonusTiles; int wantLights; int wantMisses; };
     const Case cases[] = {
-        {3, 3, 4, 3, 0},   // four bonus tiles forgive every miss
-        {3, 2, 3, 3, 1},   // three forgive one
-        {3, 0, 3, 3, 0},
-        {3, 1, 5, 4, 0},   // five add a light and forgive
-        {5, 2, 5, 5, 2},   // but never beyond five lights
-        {4, 2, 1, 4, 2},
-        {4, 2, 2, 4, 2},
-        {4, 2, 6, 4, 2},
-        {4, 2, 9, 4, 2},
+        {3, 3, false, 4, 3, 0},   // four bonus tiles forgive every miss
+        {3, 2, false, 3, 3, 1},   // three forgive one
+        {3, 0, false, 3, 3, 0},
+        {3, 1, false, 5, 4, 0},   // five add a light and forgive
+        {5, 2, false, 5, 5, 2},   // but never beyond five lights
+        {4, 2, false, 1, 4, 2},
+        {4, 2, false, 2, 4, 2},
+        {4, 2, false, 6, 4, 2},
+        {4, 2, false, 9, 4, 2},
         // Once the allowance is spent the game is lost: no reward revives it.
-        {0, 4, 5, 0, 4},
-        {0, 4, 4, 0, 4},
-        {0, 4, 3, 0, 4},
-        {0, 5, 5, 0, 5},
+        {3, 3, true, 5, 0, 4},
+        {3, 3, true, 4, 0, 4},
+        {3, 3, true, 3, 0, 4},
+        {4, 4, true, 5, 0, 5},
     };
     for (const Case &c : cases) {
         writeState({c.lights, c.misses});
+        if (c.spent)
+            countMiss();
         rewardBonusTiles(c.bonusTiles);
         AllowanceState s = readState();
         EXPECT_EQ(s.allowedMisses, c.wantLights) << c.lights << "/" << c.misses << " k " << c.bonusTiles;
@@ -254,6 +257,30 @@ TEST_F(Allowance, SaveAndLoadRestoreBothFieldsExactly)
     EXPECT_EQ(lightPattern(231, 1), 19);
     EXPECT_EQ(lightPattern(295, 2), 18);
     EXPECT_EQ(lightPattern(359, 3), 18);
+}
+
+// A damaged saved game cannot put an impossible allowance into play: the
+// lights stay within 0 to 5 and the misses within the lights (a huge count
+// of lights would stall every redraw, a negative one never end the game).
+TEST_F(Allowance, LoadedStateIsBroughtIntoRange)
+{
+    struct Case { AllowanceState stored; AllowanceState loaded; };
+    const Case cases[] = {
+        {{4, 2}, {4, 2}},
+        {{5, 5}, {5, 5}},
+        {{-5, 2}, {0, 0}},
+        {{-1, -1}, {0, 0}},   // a file cut short reads -1
+        {{1000000000, 3}, {5, 3}},
+        {{4, 9}, {4, 4}},
+        {{3, -2}, {3, 0}},
+    };
+    for (const Case &c : cases) {
+        writeState(c.stored);
+        AllowanceState s = readState();
+        EXPECT_EQ(s.allowedMisses, c.loaded.allowedMisses) << c.stored.allowedMisses << "/" << c.stored.missCount;
+        EXPECT_EQ(s.missCount, c.loaded.missCount) << c.stored.allowedMisses << "/" << c.stored.missCount;
+        EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), c.loaded.allowedMisses);
+    }
 }
 
 // With no saved-game file open, saving and loading leave everything alone.
