@@ -4,7 +4,9 @@
 
 #include <allegro.h>
 #include <cstdio>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "playfield/playfield.h"
 #include "rules/zwonks.h"
@@ -14,7 +16,9 @@
 
 namespace {
 
-const char *const StateFile = "test-output/allowance.sav";
+// One scratch file per test process: ctest runs the tests in parallel.
+const std::string StateFileName = "test-output/allowance-" + std::to_string(getpid()) + ".sav";
+const char *const StateFile = StateFileName.c_str();
 
 struct AllowanceState {
     int allowedMisses;
@@ -87,6 +91,7 @@ protected:
         simSetTimeLimit(60000);
         dropAllowance(ALLOWANCE_RESET);
     }
+    void TearDown() override { remove(StateFile); }
 };
 
 TEST_F(Allowance, LightsSitCentredUnderTheLanesAndShowTheMisses)
