@@ -34,6 +34,11 @@ struct DropAllowance {
 
 static DropAllowance allowance = {START_LIGHTS, 0};
 
+static int clampInt(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
 static int lightX(int light, int lights)
 {
     return 263 + LIGHT_SPACING * light - 32 * (lights - 1);
@@ -77,6 +82,11 @@ static void failureSequence()
 
 static int reward(int bonusTiles)
 {
+    // A spent allowance (flashing now, or flashed and emptied) has lost the
+    // game; a reward landing before the end-of-game check must not revive it
+    // nor paint over the flashed lights.
+    if (allowance.missCount > allowance.allowedMisses)
+        return 0;
     switch (bonusTiles) {
     case 3:
         if (allowance.missCount == 0)
@@ -128,6 +138,11 @@ int dropAllowance(int op)
             return 0;
         allowance.allowedMisses = pack_igetl(savedGameFile);
         allowance.missCount = pack_igetl(savedGameFile);
+        // A damaged file must not bring impossible values into play: a huge
+        // count of lights would stall every redraw, a negative one would
+        // never end the game.
+        allowance.allowedMisses = clampInt(allowance.allowedMisses, 0, MOST_LIGHTS);
+        allowance.missCount = clampInt(allowance.missCount, 0, allowance.allowedMisses);
         return 0;
     default:
         if (op > ALLOWANCE_REWARD_BASE && op < ALLOWANCE_LOAD)

@@ -225,16 +225,43 @@ TEST_F(PlayLoop, PauseHoldsTheControls)
 
 TEST_F(PlayLoop, EscInThePauseAbandonsTheGame)
 {
-    game.score = 120;
+    for (int pauseKey : {KEY_P, KEY_F1}) {
+        SetUp();
+        game.score = 120;
+        simPressAt(100, pauseKey);
+        simReleaseAt(150, pauseKey);
+        simPressAt(400, KEY_ESC);
+        playGame();
+        EXPECT_GE(simNow, 400) << "pause key " << pauseKey;
+        EXPECT_LE(simNow, 402) << "pause key " << pauseKey;
+        EXPECT_EQ(gameMode, None);
+        EXPECT_EQ(game.score, 120);   // abandoned: nothing else happens
+        EXPECT_FALSE(helpVisible) << "pause key " << pauseKey;   // the sheet is hidden again
+    }
+}
+
+// The left cursor key in the pause opens the sound settings; from there the
+// pause panel comes back, not the game: the ramp stays still and the held
+// key, bound to moving left, does not move the paddle.
+TEST_F(PlayLoop, SoundSettingsFromThePauseReturnToThePause)
+{
+    static int stepTimerAt890;
+    stepTimerAt890 = -1;
+    extraHook = [] {
+        if (simNow == 890)
+            stepTimerAt890 = stepTimer;
+    };
+    paddle.lane = 3;
     simPressAt(100, KEY_P);
     simReleaseAt(150, KEY_P);
-    simPressAt(400, KEY_ESC);
-    playGame();
-    EXPECT_GE(simNow, 400);
-    EXPECT_LE(simNow, 402);
-    EXPECT_EQ(gameMode, None);
-    EXPECT_EQ(game.score, 120);   // abandoned: nothing else happens
-    EXPECT_FALSE(helpVisible);
+    simPressAt(300, KEY_LEFT);
+    simReleaseAt(500, KEY_LEFT);
+    simPressAt(900, KEY_RIGHT);
+    simReleaseAt(901, KEY_RIGHT);
+    playUntilEscAt(1200);
+    EXPECT_GE(stepTimerAt890, 780);   // no stream step since the pause began
+    EXPECT_EQ(fireTimes(1200), (std::vector<long>{900}));
+    EXPECT_EQ(paddle.lane, 4);        // only the right key that ended the pause moved it
 }
 
 // A met goal completes the mission and the next one is loaded at once.
@@ -265,6 +292,8 @@ TEST_F(PlayLoop, AllMissionsDoneEndsTheGameAfterAKey)
             reportProgress(Vertical, 2);
         }
     };
+    simPressAt(50, KEY_A, 'a');   // typed during play: the buffer is cleared, it does not count
+    simReleaseAt(60, KEY_A);
     simPressAt(1500, KEY_SPACE, ' ');
     playGame();
     EXPECT_GE(simNow, 1500);
@@ -284,6 +313,8 @@ TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
     extraHook = [] {
         if (simNow == 300) {
             game.progress1 = 1;
+            game.score = 500;
+            game.bankruptPending = 1;
             for (int i = 0; i < 3; i++)
                 countMiss();
         }
@@ -305,6 +336,8 @@ TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
     EXPECT_EQ(gameMode, None);
     EXPECT_EQ(game.missionNumber, 1);
     EXPECT_EQ(game.progress1, 0);
+    EXPECT_EQ(game.score, 0);             // a new game starts from nothing
+    EXPECT_EQ(game.bankruptPending, 0);
 }
 
 // A restored game resumes its stored mission with its stored score and full targets.

@@ -24,6 +24,24 @@ TEST_F(Timing, WaitWithoutFramesDrawsNothing)
     EXPECT_EQ(simPresentCount, 0);
 }
 
+// Every millisecond counter advances by one a tick, from wherever a loop set
+// it; the tenths advance every hundredth tick.
+TEST_F(Timing, CallbacksAdvanceEveryCounter)
+{
+    volatile int *const counters[] = {&inputTimer, &frameTimer, &animTimer, &panelTimer, &stepTimer, &waitTimer};
+    const char *const names[] = {"inputTimer", "frameTimer", "animTimer", "panelTimer", "stepTimer", "waitTimer"};
+    for (int i = 0; i < 6; i++)
+        *counters[i] = 100 * i;
+    panelTimer = 10101;   // the main menu's preset
+    stepTimer = 59;       // the accel key's preset
+    tenthsCounter = 0;
+    simAdvance(250);
+    const int want[] = {250, 350, 450, 10351, 309, 750};
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(*counters[i], want[i]) << names[i];
+    EXPECT_EQ(tenthsCounter, 2);
+}
+
 TEST_F(Timing, ScoringCountdownRunsDownToZeroAndStays)
 {
     scoringCountdown = 15;

@@ -4,7 +4,9 @@
 
 #include <allegro.h>
 #include <cstdio>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "playfield/playfield.h"
 #include "rules/zwonks.h"
@@ -14,7 +16,9 @@
 
 namespace {
 
-const char *const StateFile = "test-output/allowance.sav";
+// One scratch file per test process: ctest runs the tests in parallel.
+const std::string StateFileName = "test-output/allowance-" + std::to_string(getpid()) + ".sav";
+const char *const StateFile = StateFileName.c_str();
 
 struct AllowanceState {
     int allowedMisses;
@@ -87,12 +91,15 @@ protected:
         simSetTimeLimit(60000);
         dropAllowance(ALLOWANCE_RESET);
     }
+    void TearDown() override { remove(StateFile); }
 };
 
 TEST_F(Allowance, LightsSitCentredUnderTheLanesAndShowTheMisses)
 {
     struct Case { int lights; int misses; int centres[5]; };
     const Case cases[] = {
+        {1, 0, {263}},
+        {2, 1, {231, 295}},
         {3, 0, {199, 263, 327}},
         {3, 1, {199, 263, 327}},
         {4, 2, {167, 231, 295, 359}},
@@ -126,10 +133,13 @@ TEST_F(Allowance, FourthMissFlashesForTwoSecondsAndEmptiesTheAllowance)
         EXPECT_EQ(lightPattern(263 + 64 * (i - 1) - 64, i - 1), 19) << "miss " << i;
     }
     long start = simNow;
+    int presented = simPresentCount;
     EXPECT_EQ(countMiss(), 0);
     EXPECT_GE(simNow - start, 2000);
     EXPECT_LE(simNow - start, 2040);
     EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 0);
+    // The play field goes on being shown while the lights flash.
+    EXPECT_GE(simPresentCount - presented, 38);
     // The lights keep their last flashing picture, drawn in the red shades.
     for (int x : {199, 263, 327}) {
         int c = getpixel(assets.BackgroundSurface, x, 550);
@@ -164,20 +174,28 @@ TEST_F(Allowance, MissDuringTheFailureSequenceStartsItAgain)
 
 TEST_F(Allowance, BonusTileRewards)
 {
-    struct Case { int lights; int misses; int bonusTiles; int wantLights; int wantMisses; };
+    // spent: one more miss than allowed has been counted before the reward.
+    struct Case { int lights; int misses; bool spent; int bonusTiles; int wantLights; int wantMisses; };
     const Case cases[] = {
-        {3, 3, 4, 3, 0},   // four bonus tiles forgive every miss
-        {3, 2, 3, 3, 1},   // three forgive one
-        {3, 0, 3, 3, 0},
-        {3, 1, 5, 4, 0},   // five add a light and forgive
-        {5, 2, 5, 5, 2},   // but never beyond five lights
-        {4, 2, 1, 4, 2},
-        {4, 2, 2, 4, 2},
-        {4, 2, 6, 4, 2},
-        {4, 2, 9, 4, 2},
+        {3, 3, false, 4, 3, 0},   // four bonus tiles forgive every miss
+        {3, 2, false, 3, 3, 1},   // three forgive one
+        {3, 0, false, 3, 3, 0},
+        {3, 1, false, 5, 4, 0},   // five add a light and forgive
+        {5, 2, false, 5, 5, 2},   // but never beyond five lights
+        {4, 2, false, 1, 4, 2},
+        {4, 2, false, 2, 4, 2},
+        {4, 2, false, 6, 4, 2},
+        {4, 2, false, 9, 4, 2},
+        // Once the allowance is spent the game is lost: no reward revives it.
+        {3, 3, true, 5, 0, 4},
+        {3, 3, true, 4, 0, 4},
+        {3, 3, true, 3, 0, 4},
+        {4, 4, true, 5, 0, 5},
     };
     for (const Case &c : cases) {
         writeState({c.lights, c.misses});
+        if (c.spent)
+            countMiss();
         rewardBonusTiles(c.bonusTiles);
         AllowanceState s = readState();
         EXPECT_EQ(s.allowedMisses, c.wantLights) << c.lights << "/" << c.misses << " k " << c.bonusTiles;
@@ -195,6 +213,21 @@ TEST_F(Allowance, RewardWithNothingToForgiveDoesNotRedraw)
     rewardBonusTiles(1);
     EXPECT_EQ(getpixel(assets.BackgroundSurface, 110, 545), 0);
     EXPECT_EQ(lightPattern(199, 0), 18);
+}
+
+// A zwonk of five bonus tiles that lands in the frame after the lights have
+// flashed, before the end-of-game check has seen the empty allowance, leaves
+// the game lost and the flashing picture in place.
+TEST_F(Allowance, RewardAfterTheFailureDoesNotReviveTheGame)
+{
+    for (int i = 0; i < 4; i++)
+        countMiss();
+    ASSERT_EQ(dropAllowance(ALLOWANCE_QUERY), 0);
+    int flashed = getpixel(assets.BackgroundSurface, 263, 550);
+    EXPECT_EQ(rewardBonusTiles(5), 0);
+    EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 0);
+    EXPECT_EQ(getpixel(assets.BackgroundSurface, 263, 550), flashed);
+    EXPECT_TRUE(flashed >= 210 && flashed <= 212) << flashed;
 }
 
 TEST_F(Allowance, SaveAndLoadRestoreBothFieldsExactly)
@@ -229,6 +262,30 @@ TEST_F(Allowance, SaveAndLoadRestoreBothFieldsExactly)
     EXPECT_EQ(lightPattern(231, 1), 19);
     EXPECT_EQ(lightPattern(295, 2), 18);
     EXPECT_EQ(lightPattern(359, 3), 18);
+}
+
+// A damaged saved game cannot put an impossible allowance into play: the
+// lights stay within 0 to 5 and the misses within the lights (a huge count
+// of lights would stall every redraw, a negative one never end the game).
+TEST_F(Allowance, LoadedStateIsBroughtIntoRange)
+{
+    struct Case { AllowanceState stored; AllowanceState loaded; };
+    const Case cases[] = {
+        {{4, 2}, {4, 2}},
+        {{5, 5}, {5, 5}},
+        {{-5, 2}, {0, 0}},
+        {{-1, -1}, {0, 0}},   // a file cut short reads -1
+        {{1000000000, 3}, {5, 3}},
+        {{4, 9}, {4, 4}},
+        {{3, -2}, {3, 0}},
+    };
+    for (const Case &c : cases) {
+        writeState(c.stored);
+        AllowanceState s = readState();
+        EXPECT_EQ(s.allowedMisses, c.loaded.allowedMisses) << c.stored.allowedMisses << "/" << c.stored.missCount;
+        EXPECT_EQ(s.missCount, c.loaded.missCount) << c.stored.allowedMisses << "/" << c.stored.missCount;
+        EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), c.loaded.allowedMisses);
+    }
 }
 
 // With no saved-game file open, saving and loading leave everything alone.

@@ -8,7 +8,9 @@
 #include "rules/game_state.h"
 #include "rules/missions.h"
 #include "shell/assets.h"
+#include "rules/zwonks.h"
 #include "support/test_support.h"
+#include "support/zwonk_bins.h"
 
 namespace {
 
@@ -77,6 +79,104 @@ TEST_F(Missions, TableRowsAreConsistent)
     EXPECT_EQ(mid.target1 * 1000 + mid.target2, 5200);
     EXPECT_EQ(mid.missionTiles * 100 + mid.missionColours, 5005);
     EXPECT_EQ(last.target1 * 1000 + last.missionTiles * 10 + last.missionColours, 2705);
+}
+
+// The level design as the player meets it: for every mission the goal the
+// strip shows at its start, and the tiles and colours the stream deals.
+TEST_F(Missions, EveryMissionStartsWithItsGoalTilesAndColours)
+{
+    struct Case { int mission; int tiles; int colours; const char *goal; };
+    const Case cases[] = {
+        {1, 10, 2, "build 2 verticals"},
+        {2, 10, 2, "build 2 horizontals"},
+        {3, 20, 3, "build 2 diagonals"},
+        {4, 20, 3, "let 10 tiles vanish"},
+        {5, 30, 3, "make 5 zwonks"},
+        {6, 20, 3, "earn 200 zwonker"},
+        {7, 20, 3, "build 3 horizontals & 3 verticals"},
+        {8, 30, 3, "build 3 verticals and 3 diagonals"},
+        {9, 40, 3, "build 3 horizontals & 5 diagonals"},
+        {10, 80, 2, "build 10 verticals"},
+        {11, 30, 3, "build 3 horizontals [4 width]"},
+        {12, 40, 3, "let 20 tiles vanish"},
+        {13, 30, 4, "build 3 diagonals & earn 200 zwonker"},
+        {14, 30, 3, "build 1 diagonals [4 width]"},
+        {15, 40, 4, "make 10 zwonks"},
+        {16, 40, 4, "earn 300 zwonker"},
+        {17, 50, 4, "build 5 horizontals & 5 diagonals"},
+        {18, 30, 4, "build 2 horizontals [5 width]"},
+        {19, 50, 4, "let 30 tiles vanish"},
+        {20, 70, 3, "build 8 verticals"},
+        {21, 40, 4, "build 2 diagonals [4 width]"},
+        {22, 50, 5, "build 5 verticals and 5 diagonals"},
+        {23, 50, 5, "build 5 diagonals & earn 200 zwonker"},
+        {24, 50, 5, "make 15 zwonks"},
+        {25, 60, 5, "build 8 horizontals & 5 diagonals"},
+        {26, 50, 5, "build 3 horizontals [5 width]"},
+        {27, 60, 5, "let 40 tiles vanish"},
+        {28, 50, 5, "earn 400 zwonker"},
+        {29, 50, 4, "build 3 diagonals [4 width]"},
+        {30, 70, 4, "build 5 verticals"},
+        {31, 50, 5, "make 20 zwonks"},
+        {32, 80, 5, "build 5 horizontals & 8 diagonals"},
+        {33, 70, 5, "build 6 horizontals [4 width]"},
+        {34, 80, 6, "build 5 verticals and 10 diagonals"},
+        {35, 70, 6, "let 50 tiles vanish"},
+        {36, 50, 5, "build 2 diagonals [5 width]"},
+        {37, 50, 6, "earn 600 zwonker"},
+        {38, 80, 7, "build 20 horizontals"},
+        {39, 70, 7, "build 9 diagonals & earn 400 zwonker"},
+        {40, 70, 4, "build 3 verticals"},
+        {41, 80, 7, "let 60 tiles vanish"},
+        {42, 80, 8, "build 20 verticals"},
+        {43, 100, 9, "make 30 zwonks"},
+        {44, 100, 10, "build 3 diagonals [5 width]"},
+        {45, 60, 10, "earn 800 zwonker"},
+        {46, 100, 8, "build 10 horizontals & 10 diagonals"},
+        {47, 100, 11, "build 5 verticals and 15 diagonals"},
+        {48, 80, 11, "build 10 horizontals [4 width]"},
+        {49, 100, 11, "let 70 tiles vanish"},
+        {50, 70, 5, "build 2 verticals"},
+    };
+    ASSERT_EQ(sizeof cases / sizeof cases[0], (size_t)MISSION_COUNT);
+    for (const Case &c : cases) {
+        setMission(c.mission);
+        EXPECT_EQ(game.missionTiles, c.tiles) << "mission " << c.mission;
+        EXPECT_EQ(game.missionColours, c.colours) << "mission " << c.mission;
+        bool bonus = c.mission % 10 == 0;
+        EXPECT_TRUE(stripShows(bonus ? "bonus mission; mustn't be fulfilled!" : Heading, bonus ? 12 : 10, c.goal))
+            << "mission " << c.mission;
+    }
+}
+
+// Every German goal text, each at the start of the first mission of its kind.
+TEST_F(Missions, GermanGoalTexts)
+{
+    struct Case { int mission; const char *goal; };
+    const Case cases[] = {
+        {5, "bilde 5 Zwonks"},
+        {2, "bilde 2 Horizontale"},
+        {1, "bilde 2 Vertikale"},
+        {3, "bilde 2 Diagonale"},
+        {4, "lass 10 Quader verschwinden"},
+        {6, "sammle 200 Zwonker"},
+        {9, "bilde 3 Horizontale & 5 Diagonale"},
+        {7, "bilde 3 Horizontale & 3 Vertikale"},
+        {8, "bilde 3 Vertikale and 3 Diagonale"},
+        {13, "bilde 3 Diagonale & sammle 200 Zwonker"},
+        {11, "bilde 3 Horizontale [4 lang]"},
+        {18, "bilde 2 Horizontale [5 lang]"},
+        {14, "bilde 1 Diagonale [4 lang]"},
+        {36, "bilde 2 Diagonale [5 lang]"},
+    };
+    for (int language : {1, 3}) {
+        settings.language = (int8_t)language;
+        for (const Case &c : cases) {
+            setMission(c.mission);
+            EXPECT_TRUE(stripShows("um die Mission zu erf%llen:", 10, c.goal))
+                << "mission " << c.mission << ", language " << language;
+        }
+    }
 }
 
 TEST_F(Missions, LoadingCopiesTheRowAndZeroesProgress)
@@ -163,6 +263,23 @@ TEST_F(Missions, MissionThirteenNeedsBothTargets)
     EXPECT_EQ(game.missionNumber, 14);
 }
 
+// Through the real resolution: a diagonal of three in the third pass of a
+// chain earns 3 x 40 zwonker, and all of it counts towards the goal.
+TEST_F(Missions, MissionThirteenCountsTheZwonkerAfterTheMultiplier)
+{
+    setMission(13);
+    game.chainMultiplier = 3;
+    const char *const diagonal[5] = {".....", ".....", "a....", ".a...", "..a.."};
+    loadBin(diagonal);
+    matchList.count = 0;
+    game.matchesFound = 0;
+    detectZwonks();
+    resolveZwonks(0);
+    EXPECT_EQ(game.progress1, 1);
+    EXPECT_EQ(game.progress2, 120);
+    EXPECT_TRUE(stripShows(Heading, 10, "build 2 diagonals & earn 80 zwonker"));
+}
+
 TEST_F(Missions, RestoredMissionShowsItsFullTargetsAgain)
 {
     setMission(23);
@@ -186,7 +303,8 @@ TEST_F(Missions, BonusMissionHasItsOwnHeading)
     EXPECT_TRUE(stripShows("Bonus Mission; muss nicht erf%llt werden", 12, "bilde 4 Vertikale"));
 }
 
-// A bonus mission whose tiles ran out counts as accomplished, goal met or not.
+// A bonus mission whose tiles ran out counts as accomplished, goal met or
+// not; one whose goal is met is accomplished at once, like any other.
 TEST_F(Missions, FinishedBonusMissionIsAccomplished)
 {
     setMission(20);
@@ -195,6 +313,13 @@ TEST_F(Missions, FinishedBonusMissionIsAccomplished)
     EXPECT_EQ(checkMissionComplete(), 1);
     EXPECT_EQ(game.missionNumber, 21);
     EXPECT_EQ(game.bonusMissionFinished, 0);
+
+    setMission(40);
+    reportProgress(Vertical, 2);
+    EXPECT_EQ(checkMissionComplete(), 0);
+    reportProgress(Vertical, 1);
+    EXPECT_EQ(checkMissionComplete(), 1);
+    EXPECT_EQ(game.missionNumber, 41);
 }
 
 TEST_F(Missions, AfterMissionFiftyAllMissionsAreDone)

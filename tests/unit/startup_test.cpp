@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 #include <cstring>
+#include <string>
 
 #include "flow/settings.h"
 #include "shell/assets.h"
@@ -71,21 +72,46 @@ TEST_F(Startup, TileTemplateIsRecolouredPerColumn)
     EXPECT_EQ(nonZero, 5 * 12);
 }
 
-// Each language's captions land on the side panel; the other language's don't.
+// Each language's three captions land in their places on the side panel;
+// the other language's don't.
 TEST_F(Startup, SidePanelCarriesTheCaptionsOfTheLanguage)
 {
+    struct Caption { int sx, sy, w, h, dx, dy, colour; };
+    const Caption captions[2][3] = {
+        {{0, 916, 150, 30, 660, 335, 40}, {155, 916, 105, 25, 680, 427, 42}, {265, 916, 150, 30, 663, 517, 44}},
+        {{0, 879, 140, 30, 665, 339, 41}, {150, 879, 125, 30, 674, 427, 43}, {280, 879, 140, 30, 667, 521, 45}},
+    };
     rectfill(assets.SpriteSheet, 180, 263, 180 + 270, 263 + 413, 7);
-    rectfill(assets.SpriteSheet, 0, 916, 149, 945, 40);     // English "mission"
-    rectfill(assets.SpriteSheet, 0, 879, 139, 908, 41);     // German "mission"
-    struct Case { int language; int colour; };
-    const Case cases[] = {{0, 40}, {1, 41}, {3, 41}};
-    for (const Case &c : cases) {
-        settings.language = (int8_t)c.language;
+    for (const auto &row : captions)
+        for (const Caption &c : row)
+            rectfill(assets.SpriteSheet, c.sx, c.sy, c.sx + c.w - 1, c.sy + c.h - 1, c.colour);
+    struct Case { int language; int row; };
+    const Case cases[] = {{0, 0}, {1, 1}, {3, 1}};
+    for (const Case &lc : cases) {
+        settings.language = (int8_t)lc.language;
         clear_to_color(assets.BackgroundSurface, 0);
         buildSidePanel();
-        EXPECT_EQ(getpixel(assets.BackgroundSurface, 600, 250), 7);
-        EXPECT_EQ(getpixel(assets.BackgroundSurface, 670, 345), c.colour) << "language " << c.language;
-        EXPECT_EQ(getpixel(assets.BackgroundSurface, 871, 250), 0);
+        BITMAP *bg = assets.BackgroundSurface;
+        EXPECT_EQ(getpixel(bg, 600, 250), 7);
+        EXPECT_EQ(getpixel(bg, 870, 663), 7);
+        EXPECT_EQ(getpixel(bg, 871, 250), 0);
+        EXPECT_EQ(getpixel(bg, 600, 664), 0);
+        for (int i = 0; i < 3; i++) {
+            const Caption &c = captions[lc.row][i];
+            std::string at = "language " + std::to_string(lc.language) + ", caption " + std::to_string(i + 1);
+            EXPECT_EQ(getpixel(bg, c.dx, c.dy), c.colour) << at;
+            EXPECT_EQ(getpixel(bg, c.dx + c.w - 1, c.dy + c.h - 1), c.colour) << at;
+            EXPECT_EQ(getpixel(bg, c.dx - 1, c.dy), 7) << at;
+            EXPECT_EQ(getpixel(bg, c.dx + c.w, c.dy + c.h - 1), 7) << at;
+            EXPECT_EQ(getpixel(bg, c.dx, c.dy + c.h), 7) << at;
+        }
+        int foreign = 0;
+        for (int y = 250; y <= 663; y++)
+            for (int x = 600; x <= 870; x++) {
+                int p = getpixel(bg, x, y);
+                foreign += p >= 40 && p <= 45 && (p - 40) % 2 != lc.row;
+            }
+        EXPECT_EQ(foreign, 0) << "language " << lc.language;
     }
 }
 
