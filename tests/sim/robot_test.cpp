@@ -90,3 +90,33 @@ TEST_F(Robot, LosesByMissesWhenItStopsCatching)
     EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 3);   // the new game has its lights again
     EXPECT_GE(game.statistics.counter[11], 0);
 }
+
+TEST_F(Robot, DISABLED_Survey)
+{
+    int reach4 = 0, sumHighest = 0, sumFalls = 0;
+    int first = getenv("SEED_FIRST") ? atoi(getenv("SEED_FIRST")) : 1;
+    int last = getenv("SEED_LAST") ? atoi(getenv("SEED_LAST")) : 40;
+    for (int seed = first; seed <= last; seed++) {
+        zwonkTestResetState();
+        quitAt = -1;
+        srand(seed);
+        simSetTimeLimit(2 * 3000000);
+        robotStart(true);
+        robotSetWatcher([] {
+            if ((robotReport.gamesStarted >= 2 || simNow > 3000000) && quitAt < 0)
+                quitAt = simNow;
+            if (quitAt >= 0)
+                simSetKey(KEY_ESC, 1);
+        });
+        runGameFlow();
+        robotStop();
+        simSetKey(KEY_ESC, 0);
+        printf("seed %2d: mission %2d, falls %d, drops %d throws %d, misses-lost %d fullbin %d notiles %d, %ld s\n", seed,
+               robotReport.highestMission, robotReport.falls, robotReport.drops, robotReport.throws, robotReport.lostByMisses, robotReport.lostByFullBin,
+               robotReport.lostByNoTiles, quitAt / 1000);
+        reach4 += robotReport.highestMission >= 4;
+        sumHighest += robotReport.highestMission;
+        sumFalls += robotReport.falls;
+    }
+    printf("reach 4: %d/40, mean highest %.2f, falls %d\n", reach4, sumHighest / 40.0, sumFalls);
+}
