@@ -82,6 +82,7 @@ struct Aim {
     int length;          // the line length the goal wants
     bool linesOnly;      // only certain lines count: any other zwonk is wasted
     int zwonkerRate;     // tenths of zwonker the goal still needs per tile left
+    int slack;           // tiles left beyond those the goal needs at least
 };
 static Aim aim;
 
@@ -355,6 +356,19 @@ static void setAim(const Gain &pending)
                 x = 3;
         }
     }
+    int needed = 0;
+    for (int t = 0; t < 2; t++) {
+        if (aim.remaining[t] <= 0)
+            continue;
+        int e = aim.event[t];
+        if (e == EV_VANISHED)
+            needed += aim.remaining[t];
+        else if (e == EV_ZWONKER)
+            needed += aim.remaining[t] * 3 / 40;
+        else if (e != EV_NONE)
+            needed += aim.remaining[t] * (e == EV_WEIGHT ? 3 : aim.length);
+    }
+    aim.slack = tilesLeft() - needed;
     if (aim.lineWeight[0] + aim.lineWeight[1] + aim.lineWeight[2] == 0)
         for (int &x : aim.lineWeight)
             x = 3;   // the goal is met: keep the bin tidy
@@ -395,8 +409,10 @@ static int bestSingle(const Grid base, int code, const int remaining[2])
     return best;
 }
 
-// The code of the tile the paddle will take next from the ramp, or 0.
-static int nextRampCode();
+struct Arrival {
+    int lane, code, ms;   // lane 0: none
+};
+static void nextArrivals(Arrival &first, Arrival &second);
 
 static int valueAfter(const Grid g, const Gain &gain, int second)
 {
@@ -414,7 +430,10 @@ RobotMove robotPlanTop()
     if (paddle.count <= 0)
         return move;
     int code = paddle.items[paddle.count];
-    int second = paddle.count >= 2 ? paddle.items[paddle.count - 1] : nextRampCode();
+    Arrival next, after;
+    nextArrivals(next, after);
+    int nextLane = next.lane != 0 ? next.lane : paddle.lane;
+    int second = paddle.count >= 2 ? paddle.items[paddle.count - 1] : next.code;
     Grid base;
     Gain pending = {};
     futureBin(base, pending);
@@ -425,9 +444,16 @@ RobotMove robotPlanTop()
         // Keeping the bin as it is, at a price that grows with every throw in
         // a row, so that the robot does not juggle one tile for ever.
         Gain none = {};
-        best = valueAfter(base, none, second) - 40 - 60 * throwsInRow;
+        // A thrown tile comes down again, so throws cost more on a busy ramp
+        // and with a loaded paddle.
+        int onRamp = 0;
+        for (const RampSlot &s : rampSlots)
+            onRamp += s.pos != 0;
+        best = valueAfter(base, none, second) - 10 - 25 * throwsInRow - 15 * (onRamp > 3 ? onRamp - 3 : 0) -
+               20 * paddle.count;
         move.throwBack = true;
     }
+    int tileCost = 15 + 300 / (aim.slack > 1 ? aim.slack : 1);
     for (int c = 1; c <= 5; c++) {
         int r = lowestEmpty(base, c);
         if (r == 0 || !roomIn(c))
@@ -437,7 +463,9 @@ RobotMove robotPlanTop()
         g[c][r] = code;
         Gain gain = {};
         settle(g, gain);
-        int v = valueAfter(g, gain, second) - 3 * abs(c - paddle.lane);
+        // Near the paddle, and with a loaded paddle near the next arriving tile.
+        int v = valueAfter(g, gain, second) - tileCost - 3 * abs(c - paddle.lane) -
+                8 * paddle.count * abs(c - nextLane);
         if (v > best) {
             best = v;
             move.column = c;
@@ -458,10 +486,6 @@ static int passesUntilOff(const RampSlot &s)
     return (jumps - 1) * PASSES_PER_JUMP + (PASSES_PER_JUMP - s.frame);
 }
 
-struct Arrival {
-    int lane, code, ms;   // ms 0 lane 0: none
-};
-
 // The two tiles that leave the ramp first, soonest first.
 static void nextArrivals(Arrival &first, Arrival &second)
 {
@@ -480,11 +504,11 @@ static void nextArrivals(Arrival &first, Arrival &second)
     }
 }
 
-static int nextRampCode()
+static int nextRampLane()
 {
     Arrival a, b;
     nextArrivals(a, b);
-    return a.code;
+    return a.lane * 1000 + a.code;
 }
 
 // ---- The keys ----
@@ -573,8 +597,7 @@ static unsigned planKey()
     mix(game.progress1);
     mix(game.progress2);
     mix(throwsInRow);
-    if (paddle.count == 1)
-        mix(nextRampCode());
+    mix(nextRampLane());
     return h;
 }
 
@@ -607,12 +630,13 @@ static int chooseKey()
     bool full = paddle.count >= paddle.capacity;
     if (hasMove && (full || next.lane == 0 || moveThenGo(move, next.lane) + CATCH_MARGIN_MS <= next.ms))
         return moveKey(move);
+    bool idle = paddle.count == 0 && rescue == 0;
     if (next.lane == 0)
-        return TileStream.supplyCount > 0 && !hasMove ? bound(KEY_ACTION_ACCEL) : 0;
+        return idle && TileStream.supplyCount > 0 ? bound(KEY_ACTION_ACCEL) : 0;
     if (next.lane != paddle.lane)
         return keyTowards(next.lane);
     bool roomAfter = after.lane == 0 || after.ms - next.ms >= abs(after.lane - next.lane) * MOVE_MS + 250;
-    return roomAfter ? bound(KEY_ACTION_ACCEL) : 0;
+    return idle && roomAfter ? bound(KEY_ACTION_ACCEL) : 0;
 }
 
 // ---- What the robot saw ----
