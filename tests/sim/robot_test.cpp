@@ -1,31 +1,58 @@
-// Whole games through the real game flow and play loop, played by the robot.
+// Whole games through the real game flow and play loop, played by the robot,
+// and the robot's choice of move on bins set up by hand.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "flow/game_flow.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
+#include "rules/missions.h"
+#include "rules/zwonks.h"
 #include "support/robot.h"
 #include "support/sim.h"
 #include "support/test_support.h"
+#include "support/zwonk_bins.h"
 
 namespace {
 
 // Ends the game from the pause: ESC opens it and, still held, abandons the
 // game, which ends the flow. A game that goes on too long is ended the same
 // way, so a robot that gets stuck fails the test instead of hanging it.
-const long GiveUpMs = 400000;
+long giveUpMs = 400000;
 long quitAt = -1;
+int stopAtMission = 4;
+
 void quitWhenAsked()
 {
-    if (quitAt < 0 && simNow > GiveUpMs)
+    if (quitAt < 0 && simNow > giveUpMs)
         quitAt = simNow;
     if (quitAt < 0 || simNow < quitAt)
         return;
     simSetKey(KEY_ESC, 1);
+}
+
+// Plays one game from a fresh program state with the given seed until the
+// robot reaches stopAtMission or the game is over (the flow then starts the
+// next one).
+void playOneGame(int seed)
+{
+    zwonkTestResetState();
+    quitAt = -1;
+    srand(seed);
+    simSetTimeLimit(2 * giveUpMs);
+    robotStart(true);
+    robotSetWatcher([] {
+        if (quitAt < 0 && (game.missionNumber >= stopAtMission || robotReport.gamesStarted >= 2))
+            quitAt = simNow;
+        quitWhenAsked();
+    });
+    runGameFlow();
+    robotStop();
+    simSetKey(KEY_ESC, 0);
 }
 
 }  // namespace
@@ -36,12 +63,8 @@ protected:
     {
         zwonkTestInit();
         zwonkTestResetState();
-        // The stream keeps some counters for the whole run; start from a
-        // fresh program so the seeded game is the same whatever ran before.
-        TileStream = TileStreamRecord{};
-        memset(rampSlots, 0, sizeof rampSlots);
-        memset(&paddle, 0, sizeof paddle);
-        resetPaddle();
+        giveUpMs = 400000;
+        stopAtMission = 4;
         quitAt = -1;
     }
     void TearDown() override
@@ -52,31 +75,28 @@ protected:
     }
 };
 
-TEST_F(Robot, AccomplishesTheFirstThreeMissionsInOneGame)
+// The first three missions with several seeds: not one lucky game.
+class RobotSeed : public Robot, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RobotSeed, AccomplishesTheFirstThreeMissionsInOneGame)
 {
-    srand(6);
-    simSetTimeLimit(2 * GiveUpMs);
-    robotStart(true);
-    robotSetWatcher([] {
-        if (game.missionNumber >= 4 && quitAt < 0)
-            quitAt = simNow;
-        quitWhenAsked();
-    });
-    runGameFlow();
+    playOneGame(GetParam());
     EXPECT_EQ(robotReport.highestMission, 4) << "quit at " << quitAt << " ms";
     EXPECT_EQ(robotReport.gamesStarted, 1);
     EXPECT_EQ(robotReport.lostByMisses, 0);
-    EXPECT_GE(robotReport.drops, 40 - 10);
+    EXPECT_EQ(robotReport.falls, 0);
+    EXPECT_GE(robotReport.drops, 3 * 2 * 3);   // two lines of three in each mission
     EXPECT_EQ(gameMode, None);
-    printf("missions 1-3 took %ld simulated ms, %d drops\n", quitAt, robotReport.drops);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RobotSeed, ::testing::Values(3, 6, 17, 29));
 
 // A robot that stops catching: the paddle fills in its lane, every other tile
 // falls, and the fourth miss ends the game; the flow starts the next one.
 TEST_F(Robot, LosesByMissesWhenItStopsCatching)
 {
     srand(99);
-    simSetTimeLimit(2 * GiveUpMs);
+    simSetTimeLimit(2 * giveUpMs);
     robotStart(false);
     robotSetWatcher([] {
         if (robotReport.lostByMisses == 1 && robotReport.gamesStarted == 2 && quitAt < 0)
@@ -87,6 +107,117 @@ TEST_F(Robot, LosesByMissesWhenItStopsCatching)
     EXPECT_EQ(robotReport.lostByMisses, 1);
     EXPECT_EQ(robotReport.gamesStarted, 2);
     EXPECT_EQ(robotReport.highestMission, 1);
+    EXPECT_EQ(robotReport.drops, 0);
+    EXPECT_GE(robotReport.falls, 4);
     EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 3);   // the new game has its lights again
-    EXPECT_GE(game.statistics.counter[11], 0);
+}
+
+// The robot's move for the top tile on a bin set up by hand: the mission, the
+// bin (top row first, as in the zwonk tests), the paddle's stack (bottom
+// first) and what the move must be.
+enum Want { DROP_IN, NOT_IN, THROW };
+struct PlanCase {
+    const char *name;
+    int mission;
+    const char *bin[5];
+    int stack[3];   // codes, 0 ends
+    Want want;
+    int column;     // for DROP_IN and NOT_IN
+};
+
+// Twenty-one tiles of ten colours with no line in them and room only on top.
+#define TALL_BIN {"..c..", "ghijf", "bcdea", "fghij", "abcde"}
+
+static const PlanCase PlanCases[] = {
+    // Mission 1 wants verticals: the third tile goes onto its pair.
+    {"vertical completed", 1, {".....", ".....", ".....", ".a...", ".ab.."}, {1}, DROP_IN, 2},
+    // Mission 2 wants horizontals: the third tile completes the row.
+    {"horizontal completed", 2, {".....", ".....", ".....", ".....", "aa..."}, {1}, DROP_IN, 3},
+    // Mission 3 wants diagonals: the top of the staircase.
+    {"diagonal completed", 3, {".....", ".....", ".....", "ba...", "bba.."}, {1}, DROP_IN, 1},
+    // Mission 1 again: a horizontal would use up tiles and count for nothing.
+    {"no wasted horizontal", 1, {".....", ".....", ".....", ".....", "bb.a."}, {2}, NOT_IN, 3},
+    // The tile under the top one counts too: the b is kept off the pair
+    // that the a after it completes.
+    {"looks at the next tile", 1, {".....", ".....", ".....", ".a...", ".a..."}, {1, 2}, NOT_IN, 2},
+    // A full column is never chosen, even when it would suit.
+    {"full column", 5, {".b...", ".a...", ".a...", ".b...", ".a..."}, {1}, NOT_IN, 2},
+    // A tile that makes nothing anywhere and only fills a nearly full bin is
+    // thrown back.
+    {"throws a spoiler", 45, TALL_BIN, {1}, THROW, 0},
+    // The joker cannot be thrown back: it is dropped all the same.
+    {"joker is dropped", 45, TALL_BIN, {TILE_JOKER}, NOT_IN, 0},
+};
+
+class RobotPlan : public Robot, public ::testing::WithParamInterface<PlanCase> {};
+
+TEST_P(RobotPlan, ChoosesTheMoveForTheTopTile)
+{
+    const PlanCase &p = GetParam();
+    SCOPED_TRACE(p.name);
+    gameMode = Mission;
+    setMission(p.mission);
+    loadBin(p.bin);
+    paddle.count = 0;
+    for (int code : p.stack)
+        if (code != 0)
+            paddle.items[++paddle.count] = code;
+    paddle.lane = 3;
+    int stackTop = paddle.count;
+    // The rest of the mission's tiles are still to come.
+    int inPlay = paddle.count;
+    for (int c = 1; c <= 5; c++)
+        for (int r = 1; r <= 5; r++)
+            inPlay += BinGrid[c][r] != CELL_EMPTY;
+    TileStream.supplyCount = game.missionTiles > inPlay ? game.missionTiles - inPlay : 0;
+    int bin[BIN_SIZE][BIN_SIZE];
+    memcpy(bin, BinGrid, sizeof bin);
+
+    RobotMove m = robotPlanTop();
+
+    switch (p.want) {
+    case DROP_IN:
+        EXPECT_FALSE(m.throwBack);
+        EXPECT_EQ(m.column, p.column);
+        break;
+    case NOT_IN:
+        EXPECT_NE(m.column, p.column);
+        EXPECT_TRUE(m.throwBack || m.column != 0);
+        break;
+    case THROW:
+        EXPECT_TRUE(m.throwBack);
+        break;
+    }
+    // Planning reads the bin; it leaves it, the match list and the stack alone.
+    EXPECT_EQ(memcmp(bin, BinGrid, sizeof bin), 0);
+    EXPECT_EQ(matchList.count, 0);
+    EXPECT_EQ(game.matchesFound, 0);
+    EXPECT_EQ(paddle.count, stackTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bins, RobotPlan, ::testing::ValuesIn(PlanCases));
+
+// How far the robot gets over forty seeds, each game from a fresh program
+// state until its first game over. Slow (about a minute); run it by hand with
+// --gtest_also_run_disabled_tests, SEED_FIRST and SEED_LAST pick the seeds.
+TEST_F(Robot, DISABLED_SurveyOfSeeds)
+{
+    int first = getenv("SEED_FIRST") ? atoi(getenv("SEED_FIRST")) : 1;
+    int last = getenv("SEED_LAST") ? atoi(getenv("SEED_LAST")) : 40;
+    int games = 0, reached4 = 0, missions = 0, falls = 0;
+    giveUpMs = 3000000;
+    stopAtMission = 51;
+    for (int seed = first; seed <= last; seed++) {
+        playOneGame(seed);
+        printf("seed %2d: mission %2d, falls %d, drops %d, throws %d, lost by misses %d, full bin %d, no tiles %d, "
+               "%ld s\n",
+               seed, robotReport.highestMission, robotReport.falls, robotReport.drops, robotReport.throws,
+               robotReport.lostByMisses, robotReport.lostByFullBin, robotReport.lostByNoTiles, quitAt / 1000);
+        games++;
+        reached4 += robotReport.highestMission >= 4;
+        missions += robotReport.highestMission;
+        falls += robotReport.falls;
+    }
+    printf("%d games: %d reached mission 4, mean highest mission %.2f, %d tiles fell\n", games, reached4,
+           missions / (double)games, falls);
 }

@@ -1,201 +1,523 @@
-// The robot player: catching comes first, dropping fills the time between.
+// The robot player. Catching comes first; the time between two arrivals goes
+// to the top tile of the paddle, which is dropped where a look two tiles ahead
+// (the top tile, then the tile under it or the next one down the ramp) does
+// most for the mission's goal, or thrown back when every column would spoil
+// the bin. The look-ahead runs the game's own zwonk detection on copies of the
+// bin and resolves the zwonks it finds as the game does, chains included.
 #include "support/robot.h"
 
 #include <allegro.h>
 #include <cstdlib>
+#include <cstring>
 
 #include "flow/settings.h"
+#include "playfield/bin_drop.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
+#include "rules/zwonks.h"
+#include "shell/timers.h"
 #include "support/sim.h"
 
 RobotReport robotReport;
 
-static bool catching = true;
-static RobotWatcher watcher = nullptr;
-static int heldKey = 0;
-static int lastMission = 0;
-static bool sawEmptyAllowance = false;
-static bool sawFullBin = false;
-
-// Timing of the ramp and the controls, in ms, as the robot estimates it.
+// Timing of the ramp and the controls, in ms, as the game runs them.
 enum {
-    PASS_MS = 62,          // one movement pass of the ramp
-    PASSES_PER_JUMP = 7,   // a tile jumps every seventh pass
-    MOVE_MS = 131,         // one lane of paddle movement
-    DROP_MS = 200,         // the wait before a drop fires
-    SAFETY_MS = 350,
+    PASS_MS = 61,          // one movement pass of the ramp
+    PASSES_PER_JUMP = 7,   // a tile jumps at every seventh pass
+    LAST_POS = 140,        // a tile above this position has left the ramp
+    MOVE_MS = 131,         // the left and right keys fire after this
+    DROP_MS = 181,         // the drop key
+    THROW_MS = 301,        // the throw key
+    CATCH_MARGIN_MS = 50,  // be under a tile this long before it leaves
+    RESCUE_Y = 400,        // a falling tile above this can still be caught
 };
 
-// Goal kinds and the lines they want: bit 0 horizontal, 1 vertical, 2 diagonal.
-enum { WANT_H = 1, WANT_V = 2, WANT_D = 4, WANT_ANY = 7 };
-static int wantedLines(int goalKind)
+// What a bin gains from one settling: the zwonks by line and length and what
+// the goals count.
+struct Gain {
+    int h, v, d, h4, h5, d4, d5;
+    int weight;     // the "make zwonks" count
+    int vanished;   // cells removed
+    int zwonker;    // after the chain multiplier
+    int zwonks;
+};
+
+// What each goal kind counts towards its two targets.
+enum Event { EV_NONE, EV_WEIGHT, EV_H, EV_V, EV_D, EV_VANISHED, EV_ZWONKER, EV_H4, EV_H5, EV_D4, EV_D5 };
+struct GoalRow {
+    int event1, event2;
+};
+static const GoalRow Goals[14] = {
+    {EV_WEIGHT, EV_NONE}, {EV_H, EV_NONE},  {EV_V, EV_NONE},     {EV_D, EV_NONE},  {EV_VANISHED, EV_NONE},
+    {EV_ZWONKER, EV_NONE}, {EV_H, EV_D},    {EV_H, EV_V},        {EV_V, EV_D},     {EV_D, EV_ZWONKER},
+    {EV_H4, EV_NONE},     {EV_H5, EV_NONE}, {EV_D4, EV_NONE},    {EV_D5, EV_NONE},
+};
+// How much of an event one good zwonk brings: a goal step is worth one unit.
+static const int EventUnit[11] = {1, 1, 1, 1, 1, 3, 20, 1, 1, 1, 1};
+
+// Value of a goal unit, of meeting the whole goal, and the cost of a zwonk
+// that does nothing for a goal of lines (it uses up tiles of the mission).
+enum { UNIT_VALUE = 1000, GOAL_MET_VALUE = 5000, WASTED_ZWONK = 250 };
+
+// Promise of a line window by the tiles of one colour in it, for windows of
+// three, four and five cells.
+static const int WindowValue[6][6] = {
+    {0}, {0}, {0}, {0, 10, 40, 0}, {0, 4, 15, 50, 0}, {0, 2, 8, 25, 70, 0},
+};
+
+// The four line directions as (column step, row step): horizontal, vertical,
+// down-right, down-left.
+struct LineDir { int dc, dr; };
+static const LineDir Lines[4] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
+
+typedef int Grid[BIN_SIZE][BIN_SIZE];   // [column][row] like BinGrid
+
+static bool isTile(int v) { return v >= 1 && v <= 899; }
+
+// The goal as far as it is still open, set up before each plan.
+struct Aim {
+    int remaining[2];
+    int event[2];
+    int lineWeight[4];   // per direction, 0 when the goal wants no such line
+    int length;          // the line length the goal wants
+    bool linesOnly;      // only certain lines count: any other zwonk is wasted
+    int zwonkerRate;     // tenths of zwonker the goal still needs per tile left
+    int slack;           // tiles left beyond those the goal needs at least
+};
+static Aim aim;
+
+static int eventAmount(int event, const Gain &g)
 {
-    switch (goalKind) {
-    case 12: case 21: case 22: return WANT_H;
-    case 13: return WANT_V;
-    case 14: case 23: case 24: return WANT_D;
-    case 17: return WANT_H | WANT_D;
-    case 18: return WANT_H | WANT_V;
-    case 19: return WANT_V | WANT_D;
-    case 20: return WANT_D;
-    default: return WANT_ANY;
+    switch (event) {
+    case EV_WEIGHT: return g.weight;
+    case EV_H: return g.h;
+    case EV_V: return g.v;
+    case EV_D: return g.d;
+    case EV_VANISHED: return g.vanished;
+    case EV_ZWONKER: return g.zwonker;
+    case EV_H4: return g.h4;
+    case EV_H5: return g.h5;
+    case EV_D4: return g.d4;
+    case EV_D5: return g.d5;
+    default: return 0;
     }
 }
 
-// The four line directions as (column step, row step) with their want bit.
-struct LineDir { int dc, dr, bit; };
-static const LineDir Lines[4] = {{1, 0, WANT_H}, {0, 1, WANT_V}, {1, 1, WANT_D}, {1, -1, WANT_D}};
+// ---- The bin on paper ----
 
-static bool isTile(int v) { return v >= 1 && v <= 899; }
-static bool sameColour(int a, int b) { return isTile(a) && isTile(b) && (a == b || a == TILE_JOKER || b == TILE_JOKER); }
-static bool inBin(int c, int r) { return c >= 1 && c <= 5 && r >= 1 && r <= 5; }
+// Runs the game's detection pass on a grid, leaving the bin, the match list
+// and the match count as they were (the hook may run during a resolution).
+static int detectOn(const Grid g, ZwonkMatch *out)
+{
+    static int32_t savedBin[BIN_SIZE][BIN_SIZE];
+    static MatchList savedList;
+    int savedFound = game.matchesFound;
+    memcpy(savedBin, BinGrid, sizeof savedBin);
+    savedList = matchList;
+    for (int c = 0; c < BIN_SIZE; c++)
+        for (int r = 0; r < BIN_SIZE; r++)
+            BinGrid[c][r] = g[c][r];
+    matchList.count = 0;
+    game.matchesFound = 0;
+    detectZwonks();
+    int n = matchList.count;
+    memcpy(out, matchList.entries, n * sizeof(ZwonkMatch));
+    memcpy(BinGrid, savedBin, sizeof savedBin);
+    matchList = savedList;
+    game.matchesFound = savedFound;
+    return n;
+}
 
-static int lowestEmptyRow(int c)
+static const LineDir &stepOf(int direction)
+{
+    switch (direction) {
+    case DIR_HORIZONTAL: return Lines[0];
+    case DIR_VERTICAL: return Lines[1];
+    case DIR_DOWN_RIGHT: return Lines[2];
+    default: return Lines[3];
+    }
+}
+
+// Resolves the grid as the bin settling does: detect, mark, score with the
+// chain multiplier, remove and let the columns sink, until nothing is found.
+static void settle(Grid g, Gain &gain)
+{
+    static ZwonkMatch found[MATCH_CAPACITY];
+    for (int chain = 1;; chain++) {
+        int n = detectOn(g, found);
+        if (n == 0)
+            return;
+        int zwonker = 0;
+        for (int i = 0; i < n; i++) {
+            const ZwonkMatch &m = found[i];
+            int len = m.matchLength;
+            gain.zwonks++;
+            gain.weight += len - 2;
+            zwonker += ZwonkKinds[zwonkKind(m.matchDirection, len)].zwonker;
+            if (m.matchDirection == DIR_HORIZONTAL) {
+                gain.h++;
+                gain.h4 += len == 4;
+                gain.h5 += len == 5;
+            } else if (m.matchDirection == DIR_VERTICAL) {
+                gain.v++;
+            } else {
+                gain.d++;
+                gain.d4 += len == 4;
+                gain.d5 += len == 5;
+            }
+            const LineDir &s = stepOf(m.matchDirection);
+            for (int k = 0; k < len; k++)
+                g[m.matchColumn + k * s.dc][m.matchRow + k * s.dr] += CELL_MARK;
+        }
+        gain.zwonker += zwonker * chain;
+        for (int r = 1; r <= 5; r++) {
+            for (int c = 1; c <= 5; c++) {
+                if (g[c][r] <= CELL_MARK)
+                    continue;
+                gain.vanished++;
+                for (int y = r; y >= 2; y--)
+                    g[c][y] = g[c][y - 1];
+                g[c][1] = CELL_EMPTY;
+            }
+        }
+    }
+}
+
+static int lowestEmpty(const Grid g, int c)
 {
     for (int r = 5; r >= 1; r--)
-        if (BinGrid[c][r] == CELL_EMPTY)
+        if (g[c][r] == CELL_EMPTY)
             return r;
     return 0;
 }
 
-// Length of the line of one colour through (c, r) in a direction, with the
-// cell itself holding the given code.
-static int runThrough(int grid[7][7], int c, int r, const LineDir &d)
+// The bin as it will be once the present resolution and the tiles in the
+// air are done: marked cells gone, each flying tile on its column, settled.
+// What that settling brings counts as progress already made.
+static void futureBin(Grid g, Gain &pending)
 {
-    int n = 1;
-    for (int s = -1; s <= 1; s += 2) {
-        int x = c + s * d.dc, y = r + s * d.dr;
-        while (inBin(x, y) && sameColour(grid[x][y], grid[c][r])) {
-            n++;
-            x += s * d.dc;
-            y += s * d.dr;
-        }
+    for (int c = 0; c < BIN_SIZE; c++) {
+        for (int r = 0; r < BIN_SIZE; r++)
+            g[c][r] = CELL_EMPTY;
+        if (c < 1 || c > 5)
+            continue;
+        int to = 5;
+        for (int r = 5; r >= 1; r--)
+            if (isTile(BinGrid[c][r]))
+                g[c][to--] = BinGrid[c][r];
     }
-    return n;
+    for (const DropFlight &f : dropFlights) {
+        int r = f.phase != 0 ? lowestEmpty(g, f.lane) : 0;
+        if (r != 0)
+            g[f.lane][r] = f.code;
+    }
+    settle(g, pending);
 }
 
-// Promise of a bin: every window of three cells along a wanted line that holds
-// one colour and empty cells only counts, more with more tiles in it and with
-// empty cells that the next drop into their column would fill.
-static int promise(int grid[7][7], int wanted)
+// ---- Judging a bin ----
+
+// How much the goal gains from a settling, and what it wastes.
+static int goalValue(const Gain &g, const int remaining[2])
+{
+    int value = 0, useful = 0;
+    bool met = true;
+    for (int t = 0; t < 2; t++) {
+        if (aim.event[t] == EV_NONE || remaining[t] <= 0)
+            continue;
+        int got = eventAmount(aim.event[t], g);
+        if (got > remaining[t])
+            got = remaining[t];
+        met = met && got >= remaining[t];
+        if (aim.event[t] == EV_ZWONKER) {
+            // Zwonker is worth only what it beats the pace the goal needs
+            // from every tile used up.
+            got = (got * 10 - aim.zwonkerRate * g.vanished) / 10;
+        }
+        value += got * UNIT_VALUE / EventUnit[aim.event[t]];
+        useful += got > 0 ? got : 0;
+    }
+    if (met)
+        value += GOAL_MET_VALUE;
+    if (aim.linesOnly && g.zwonks > useful)
+        value -= (g.zwonks - useful) * WASTED_ZWONK;
+    return value;
+}
+
+// Promise of a settled bin: every window of the wanted length along a wanted
+// line that holds one colour (and the joker) and empty cells only, worth more
+// with more tiles in it and less with more tiles still needed beneath its
+// empty cells; less the cost of a high bin, which ends the game when full.
+static int promise(const Grid g)
 {
     int value = 0;
-    for (const LineDir &d : Lines) {
-        if (!(d.bit & wanted))
+    int L = aim.length;
+    for (int d = 0; d < 4; d++) {
+        if (aim.lineWeight[d] == 0)
             continue;
+        const LineDir &s = Lines[d];
         for (int c = 1; c <= 5; c++) {
             for (int r = 1; r <= 5; r++) {
-                int ec = c + 2 * d.dc, er = r + 2 * d.dr;
-                if (!inBin(ec, er))
+                int ec = c + (L - 1) * s.dc, er = r + (L - 1) * s.dr;
+                if (ec < 1 || ec > 5 || er > 5)
                     continue;
-                int colour = 0, tiles = 0, ready = 0;
+                int colour = 0, tiles = 0, fillers = 0;
                 bool clean = true;
-                for (int i = 0; i < 3 && clean; i++) {
-                    int x = c + i * d.dc, y = r + i * d.dr, v = grid[x][y];
+                for (int i = 0; i < L && clean; i++) {
+                    int x = c + i * s.dc, y = r + i * s.dr, v = g[x][y];
                     if (v == CELL_EMPTY) {
-                        bool supported = y == 5 || grid[x][y + 1] != CELL_EMPTY;
-                        ready += supported ? 1 : 0;
-                    } else if (!isTile(v)) {
-                        clean = false;
+                        for (int below = y + 1; below <= 5 && g[x][below] == CELL_EMPTY; below++)
+                            fillers += s.dc != 0;   // a vertical window's own cells stack up
                     } else {
                         tiles++;
                         if (v != TILE_JOKER) {
-                            if (colour != 0 && colour != v)
-                                clean = false;
+                            clean = colour == 0 || colour == v;
                             colour = v;
                         }
                     }
                 }
-                if (clean && tiles > 0)
-                    value += tiles * tiles * 4 + ready * tiles * 3;
+                if (clean && tiles > 0 && tiles < L)
+                    value += aim.lineWeight[d] * WindowValue[L][tiles] * 4 / (4 + fillers);
             }
         }
     }
+    int tiles = 0;
+    for (int c = 1; c <= 5; c++) {
+        int h = 5 - lowestEmpty(g, c);
+        tiles += h;
+        value -= h * h * 2 + (h == 5 ? 30 : 0);
+    }
+    if (tiles > 17)
+        value -= (tiles - 17) * (tiles - 17) * 40;
     return value;
 }
 
-// How good it is to drop a tile of this colour into column c.
-static int columnValue(int c, int colour, int wanted)
+// Tiles still to play in the mission: undealt, on the ramp, in the air, on
+// the paddle and in the bin.
+static int tilesLeft()
 {
-    int r = lowestEmptyRow(c);
-    if (r == 0)
-        return -100000;
-    int grid[7][7];
-    for (int x = 0; x < 7; x++)
-        for (int y = 0; y < 7; y++)
-            grid[x][y] = BinGrid[x][y];
-    grid[c][r] = colour;
-    int value = promise(grid, wanted);
-    for (const LineDir &d : Lines) {
-        if (runThrough(grid, c, r, d) >= 3)
-            value += (d.bit & wanted) ? 1000 : -20;
-    }
-    // Covering another colour spoils a vertical.
-    if ((wanted & WANT_V) && r < 5 && isTile(grid[c][r + 1]) && !sameColour(grid[c][r + 1], colour))
-        value -= 40;
-    // Keep away from the top: a full bin ends the game.
-    int height = 6 - r;
-    value -= height * height * 3;
-    if (r == 1)
-        value -= 300;
-    return value - 4 * abs(c - paddle.lane);
-}
-
-int robotChooseColumn(int code)
-{
-    int wanted = wantedLines(game.goalKind);
-    int best = 0, bestValue = 0;
-    int firstColour = code, lastColour = code;
-    if (code == TILE_JOKER) {
-        firstColour = 1;
-        lastColour = game.missionColours > 0 ? game.missionColours : 11;
-    }
-    for (int c = 1; c <= 5; c++) {
-        for (int colour = firstColour; colour <= lastColour; colour++) {
-            int v = columnValue(c, colour, wanted);
-            if (lowestEmptyRow(c) != 0 && (best == 0 || v > bestValue)) {
-                best = c;
-                bestValue = v;
-            }
-        }
-    }
-    return best;
-}
-
-// Milliseconds until the tile in slot i leaves the ramp.
-static int msUntilOff(const RampSlot &s)
-{
-    int jumps = 0;
-    for (int pos = s.pos; pos <= 140; pos = (int)(pos + (pos / 10.0 + 5.5)))
-        jumps++;
-    return ((jumps - 1) * PASSES_PER_JUMP + (PASSES_PER_JUMP - s.frame)) * PASS_MS;
-}
-
-// The tile that will leave the ramp first: its slot, or -1 for none.
-static int nextArrival()
-{
-    int best = -1, bestMs = 0;
-    for (int i = 0; i < RAMP_SLOTS; i++) {
-        if (rampSlots[i].pos == 0)
-            continue;
-        int ms = msUntilOff(rampSlots[i]);
-        if (best < 0 || ms < bestMs) {
-            best = i;
-            bestMs = ms;
-        }
-    }
-    return best;
-}
-
-static bool binQuiet()
-{
+    int n = TileStream.supplyCount > 0 ? TileStream.supplyCount : 0;
+    for (const RampSlot &s : rampSlots)
+        n += s.pos != 0;
+    for (const ThrowFlightRecord &f : ThrowFlight)
+        n += f.phase != 0;
+    for (const DropFlight &f : dropFlights)
+        n += f.phase != 0;
+    n += paddle.count;
     for (int c = 1; c <= 5; c++)
         for (int r = 1; r <= 5; r++)
-            if (BinGrid[c][r] >= CELL_RESERVED)
-                return false;
-    return true;
+            n += isTile(BinGrid[c][r]);
+    return n;
 }
+
+// Sets the aim from the goal still open once the pending settling is counted.
+static void setAim(const Gain &pending)
+{
+    int kind = game.goalKind >= 11 && game.goalKind <= 24 ? game.goalKind : 11;
+    const GoalRow &row = Goals[kind - 11];
+    aim.event[0] = row.event1;
+    aim.event[1] = row.event2;
+    aim.remaining[0] = game.target1 - game.progress1 - eventAmount(row.event1, pending);
+    aim.remaining[1] = game.target2 - game.progress2 - eventAmount(row.event2, pending);
+    aim.length = 3;
+    aim.linesOnly = true;
+    aim.zwonkerRate = 0;
+    for (int &w : aim.lineWeight)
+        w = 0;
+    for (int t = 0; t < 2; t++) {
+        if (aim.event[t] == EV_NONE || aim.remaining[t] <= 0)
+            continue;
+        int *w = aim.lineWeight;
+        switch (aim.event[t]) {
+        case EV_H5: aim.length = 5; w[0] = 3; break;
+        case EV_H4: aim.length = 4; w[0] = 3; break;
+        case EV_H: w[0] = 3; break;
+        case EV_V: w[1] = 3; break;
+        case EV_D5: aim.length = 5; w[2] = w[3] = 3; break;
+        case EV_D4: aim.length = 4; w[2] = w[3] = 3; break;
+        case EV_D: w[2] = w[3] = 3; break;
+        case EV_ZWONKER: {
+            // A line of three pays 20 zwonker horizontal, 10 vertical, 40
+            // diagonal; only lines that beat the pace the goal needs promise.
+            aim.linesOnly = false;
+            aim.zwonkerRate = aim.remaining[t] * 10 / (tilesLeft() > 0 ? tilesLeft() : 1);
+            static const int Pays[4] = {20, 10, 40, 40};
+            for (int d = 0; d < 4; d++) {
+                int profit = (Pays[d] * 10 - 3 * aim.zwonkerRate) / 30;
+                if (profit > w[d])
+                    w[d] = profit;
+            }
+            if (w[2] < 2)
+                w[2] = w[3] = 2;
+            break;
+        }
+        default:
+            aim.linesOnly = false;
+            for (int &x : aim.lineWeight)
+                x = 3;
+        }
+    }
+    int needed = 0;
+    for (int t = 0; t < 2; t++) {
+        if (aim.remaining[t] <= 0)
+            continue;
+        int e = aim.event[t];
+        if (e == EV_VANISHED)
+            needed += aim.remaining[t];
+        else if (e == EV_ZWONKER)
+            needed += aim.remaining[t] * 3 / 40;
+        else if (e != EV_NONE)
+            needed += aim.remaining[t] * (e == EV_WEIGHT ? 3 : aim.length);
+    }
+    aim.slack = tilesLeft() - needed;
+    if (aim.lineWeight[0] + aim.lineWeight[1] + aim.lineWeight[2] == 0)
+        for (int &x : aim.lineWeight)
+            x = 3;   // the goal is met: keep the bin tidy
+}
+
+// ---- Planning ----
+
+static int throwsInRow = 0;
+
+static bool canThrow(int code) { return code >= 1 && code <= 19; }
+
+static bool roomIn(int c)
+{
+    for (int r = 5; r >= 1; r--)
+        if (BinGrid[c][r] == CELL_EMPTY)
+            return true;
+    return false;
+}
+
+// Best value reachable by playing one tile on a settled grid: dropped into the
+// best column, or thrown back when that is allowed.
+static int bestSingle(const Grid base, int code, const int remaining[2])
+{
+    int best = canThrow(code) ? promise(base) : -1000000;
+    for (int c = 1; c <= 5; c++) {
+        int r = lowestEmpty(base, c);
+        if (r == 0)
+            continue;
+        Grid g;
+        memcpy(g, base, sizeof g);
+        g[c][r] = code;
+        Gain gain = {};
+        settle(g, gain);
+        int v = goalValue(gain, remaining) + promise(g);
+        if (v > best)
+            best = v;
+    }
+    return best;
+}
+
+struct Arrival {
+    int lane, code, ms;   // lane 0: none
+};
+static void nextArrivals(Arrival &first, Arrival &second);
+
+static int valueAfter(const Grid g, const Gain &gain, int second)
+{
+    int value = goalValue(gain, aim.remaining);
+    if (second == 0)
+        return value + promise(g);
+    int rest[2] = {aim.remaining[0] - eventAmount(aim.event[0], gain),
+                   aim.remaining[1] - eventAmount(aim.event[1], gain)};
+    return value + bestSingle(g, second, rest);
+}
+
+RobotMove robotPlanTop()
+{
+    RobotMove move = {0, false};
+    if (paddle.count <= 0)
+        return move;
+    int code = paddle.items[paddle.count];
+    Arrival next, after;
+    nextArrivals(next, after);
+    int nextLane = next.lane != 0 ? next.lane : paddle.lane;
+    int second = paddle.count >= 2 ? paddle.items[paddle.count - 1] : next.code;
+    Grid base;
+    Gain pending = {};
+    futureBin(base, pending);
+    setAim(pending);
+
+    int best = -1000000;
+    if (canThrow(code)) {
+        // Keeping the bin as it is, at a price that grows with every throw in
+        // a row, so that the robot does not juggle one tile for ever.
+        Gain none = {};
+        // A thrown tile comes down again, so throws cost more on a busy ramp
+        // and with a loaded paddle.
+        int onRamp = 0;
+        for (const RampSlot &s : rampSlots)
+            onRamp += s.pos != 0;
+        best = valueAfter(base, none, second) - 10 - 25 * throwsInRow - 15 * (onRamp > 3 ? onRamp - 3 : 0) -
+               20 * paddle.count;
+        move.throwBack = true;
+    }
+    int tileCost = 15 + 300 / (aim.slack > 1 ? aim.slack : 1);
+    for (int c = 1; c <= 5; c++) {
+        int r = lowestEmpty(base, c);
+        if (r == 0 || !roomIn(c))
+            continue;
+        Grid g;
+        memcpy(g, base, sizeof g);
+        g[c][r] = code;
+        Gain gain = {};
+        settle(g, gain);
+        // Near the paddle, and with a loaded paddle near the next arriving tile.
+        int v = valueAfter(g, gain, second) - tileCost - 3 * abs(c - paddle.lane) -
+                8 * paddle.count * abs(c - nextLane);
+        if (v > best) {
+            best = v;
+            move.column = c;
+            move.throwBack = false;
+        }
+    }
+    return move;
+}
+
+// ---- The ramp ----
+
+// Movement passes until the tile in this slot leaves the ramp.
+static int passesUntilOff(const RampSlot &s)
+{
+    int jumps = 0;
+    for (int pos = s.pos; pos <= LAST_POS; pos = (int)(pos + (pos / 10.0 + 5.5)))
+        jumps++;
+    return (jumps - 1) * PASSES_PER_JUMP + (PASSES_PER_JUMP - s.frame);
+}
+
+// The two tiles that leave the ramp first, soonest first.
+static void nextArrivals(Arrival &first, Arrival &second)
+{
+    first = second = Arrival{0, 0, 0};
+    int toPass = stepTimer <= 60 ? 61 - stepTimer : 1;
+    for (const RampSlot &s : rampSlots) {
+        if (s.pos == 0)
+            continue;
+        Arrival a = {s.lane, s.code, (passesUntilOff(s) - 1) * PASS_MS + toPass};
+        if (first.lane == 0 || a.ms < first.ms) {
+            second = first;
+            first = a;
+        } else if (second.lane == 0 || a.ms < second.ms) {
+            second = a;
+        }
+    }
+}
+
+static int nextRampLane()
+{
+    Arrival a, b;
+    nextArrivals(a, b);
+    return a.lane * 1000 + a.code;
+}
+
+// ---- The keys ----
+
+static bool catching = true;
+static RobotWatcher watcher = nullptr;
+static int heldKey = 0;
+
+static int bound(int action) { return keyBindings.keys[action]; }
 
 static void hold(int scancode)
 {
@@ -211,36 +533,120 @@ static void hold(int scancode)
 static int keyTowards(int lane)
 {
     if (lane > paddle.lane)
-        return keyBindings.keys[KEY_ACTION_RIGHT];
+        return bound(KEY_ACTION_RIGHT);
     if (lane < paddle.lane)
-        return keyBindings.keys[KEY_ACTION_LEFT];
+        return bound(KEY_ACTION_LEFT);
     return 0;
 }
 
-static int lanesBetween(int a, int b)
+// Time until the paddle stands in a lane, from the present inputTimer.
+static int moveMs(int from, int to)
 {
-    return abs(a - b);
+    int lanes = abs(from - to);
+    if (lanes == 0)
+        return 0;
+    int first = MOVE_MS - inputTimer;
+    return (first > 0 ? first : 0) + (lanes - 1) * MOVE_MS;
 }
 
-// Decides which key to hold on this tick: go under the next arriving tile
-// when there is no time for a drop first; otherwise drop the top tile where it
-// does most for the goal, once the bin has settled.
+// Time to carry out a move and then stand in the given lane.
+static int moveThenGo(const RobotMove &m, int lane)
+{
+    int at = m.throwBack ? paddle.lane : m.column;
+    int threshold = m.throwBack ? THROW_MS : DROP_MS;
+    int t = moveMs(paddle.lane, at);
+    if (t > 0 || at != paddle.lane)
+        t += threshold;
+    else
+        t = threshold - inputTimer > 0 ? threshold - inputTimer : 0;
+    return t + abs(at - lane) * MOVE_MS;
+}
+
+static int moveKey(const RobotMove &m)
+{
+    if (m.throwBack)
+        return bound(KEY_ACTION_THROW);
+    return m.column == paddle.lane ? bound(KEY_ACTION_DROP) : keyTowards(m.column);
+}
+
+// A tile that fell past the paddle and can still be caught: its lane, or 0.
+static int rescueLane()
+{
+    for (const MissedFlightRecord &f : MissedFlight)
+        if (f.speed != 0 && f.counted == 0 && f.y <= RESCUE_Y)
+            return f.lane;
+    return 0;
+}
+
+// The plan for the top tile is made again only when something it depends on
+// has changed.
+static unsigned planKey()
+{
+    unsigned h = 2166136261u;
+    auto mix = [&h](int v) { h = (h ^ (unsigned)v) * 16777619u; };
+    for (int c = 1; c <= 5; c++)
+        for (int r = 1; r <= 5; r++)
+            mix(BinGrid[c][r]);
+    for (int i = 1; i <= paddle.count; i++)
+        mix(paddle.items[i]);
+    mix(paddle.count);
+    mix(paddle.lane);
+    for (const DropFlight &f : dropFlights)
+        mix(f.phase != 0 ? f.lane * 1000 + f.code : 0);
+    mix(game.missionNumber);
+    mix(game.progress1);
+    mix(game.progress2);
+    mix(throwsInRow);
+    mix(nextRampLane());
+    return h;
+}
+
+static RobotMove plannedMove()
+{
+    static unsigned lastKey = 0;
+    static RobotMove last = {0, false};
+    unsigned k = planKey();
+    if (k != lastKey) {
+        last = robotPlanTop();
+        lastKey = k;
+    }
+    return last;
+}
+
+// Decides which key to hold on this tick: save a falling tile; carry out the
+// plan for the top tile when that leaves time to be under the next arriving
+// tile; otherwise wait under that tile, hurrying the ramp when the tile after
+// it leaves time enough to get there.
 static int chooseKey()
 {
-    int dropColumn = paddle.count > 0 ? robotChooseColumn(paddle.items[paddle.count]) : 0;
-    bool canDrop = dropColumn != 0 && binQuiet();
-    int next = nextArrival();
-    if (next >= 0 && paddle.count < paddle.capacity) {
-        const RampSlot &s = rampSlots[next];
-        int viaDrop = (lanesBetween(paddle.lane, dropColumn) + lanesBetween(dropColumn, s.lane)) * MOVE_MS + DROP_MS +
-                      SAFETY_MS;
-        if (!canDrop || msUntilOff(s) < viaDrop)
-            return keyTowards(s.lane);
-    }
-    if (!canDrop)
-        return 0;
-    return dropColumn == paddle.lane ? keyBindings.keys[KEY_ACTION_DROP] : keyTowards(dropColumn);
+    int rescue = rescueLane();
+    if (rescue != 0 && paddle.count < paddle.capacity)
+        return keyTowards(rescue);
+
+    Arrival next, after;
+    nextArrivals(next, after);
+    RobotMove move = plannedMove();
+    bool hasMove = move.throwBack || move.column != 0;
+    bool full = paddle.count >= paddle.capacity;
+    if (hasMove && (full || next.lane == 0 || moveThenGo(move, next.lane) + CATCH_MARGIN_MS <= next.ms))
+        return moveKey(move);
+    bool idle = paddle.count == 0 && rescue == 0;
+    if (next.lane == 0)
+        return idle && TileStream.supplyCount > 0 ? bound(KEY_ACTION_ACCEL) : 0;
+    if (next.lane != paddle.lane)
+        return keyTowards(next.lane);
+    bool roomAfter = after.lane == 0 || after.ms - next.ms >= abs(after.lane - next.lane) * MOVE_MS + 250;
+    return idle && roomAfter ? bound(KEY_ACTION_ACCEL) : 0;
 }
+
+// ---- What the robot saw ----
+
+static int lastMission = 0;
+static int lastFalls = 0;
+static int lastCount = 0;
+static bool sawEmptyAllowance = false;
+static bool sawFullBin = false;
+static bool sawNoTiles = false;
 
 static bool binFilled()
 {
@@ -259,40 +665,56 @@ static void observe()
         return;
     bool emptyAllowance = dropAllowance(ALLOWANCE_QUERY) == 0;
     bool fullBin = binFilled();
-    if (emptyAllowance && !sawEmptyAllowance)
-        robotReport.lostByMisses++;
+    bool noTiles = rampDrained && game.noTileCountdown == 0 && !isBonusMission(game.missionNumber);
+    robotReport.lostByMisses += emptyAllowance && !sawEmptyAllowance;
+    robotReport.lostByFullBin += fullBin && !sawFullBin;
+    robotReport.lostByNoTiles += noTiles && !sawNoTiles;
+    int falls = game.statistics.counter[STAT_FALLS];
+    if (falls > lastFalls)
+        robotReport.falls += falls - lastFalls;
+    lastFalls = falls;
     if (lastMission == 0 || game.missionNumber < lastMission || (sawEmptyAllowance && !emptyAllowance) ||
         (sawFullBin && !fullBin))
         robotReport.gamesStarted++;
     if (game.missionNumber > robotReport.highestMission)
         robotReport.highestMission = game.missionNumber;
+    if (paddle.count < lastCount && heldKey == bound(KEY_ACTION_DROP)) {
+        robotReport.drops++;
+        throwsInRow = 0;
+    }
+    if (paddle.count < lastCount && heldKey == bound(KEY_ACTION_THROW)) {
+        robotReport.throws++;
+        throwsInRow++;
+    }
+    lastCount = paddle.count;
     lastMission = game.missionNumber;
     sawEmptyAllowance = emptyAllowance;
     sawFullBin = fullBin;
+    sawNoTiles = noTiles;
 }
 
 static void tick()
 {
     observe();
-    if (catching) {
-        int key = chooseKey();
-        if (key == keyBindings.keys[KEY_ACTION_DROP] && heldKey != key)
-            robotReport.drops++;
-        hold(key);
-    }
+    if (catching)
+        hold(gameMode == Mission ? chooseKey() : 0);
     if (watcher != nullptr)
         watcher();
 }
 
 void robotStart(bool catchTiles)
 {
-    robotReport = RobotReport{0, 0, 0, 0};
+    robotReport = RobotReport{};
     catching = catchTiles;
     watcher = nullptr;
     heldKey = 0;
+    throwsInRow = 0;
     lastMission = 0;
+    lastFalls = 0;
+    lastCount = 0;
     sawEmptyAllowance = false;
     sawFullBin = false;
+    sawNoTiles = false;
     simSetTickHook(tick);
 }
 

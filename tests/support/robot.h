@@ -1,14 +1,21 @@
 // A robot player for the simulation tests. From the simulated tick hook it
 // reads the ramp, the paddle, the bin and the game record, and holds the bound
-// keys as a player would: it moves the paddle under arriving tiles and drops
-// them where they build towards the mission's goal.
+// keys as a player would: it moves the paddle under arriving tiles, drops each
+// tile where it does most for the mission's goal (trying every column on a
+// copy of the bin with the game's own zwonk detection), throws back tiles that
+// would only spoil the bin, and hurries the ramp with the accel key while it
+// has nothing else to do.
 #pragma once
 
 struct RobotReport {
-    int drops;            // drop keys held down
+    int drops;            // drops fired
+    int throws;           // throw-backs fired
     int highestMission;   // highest missionNumber seen
-    int lostByMisses;     // times the allowance was seen at 0
     int gamesStarted;     // games seen starting
+    int falls;            // tiles that fell past the paddle
+    int lostByMisses;     // games ended by the allowance running out
+    int lostByFullBin;    // games ended by a full bin
+    int lostByNoTiles;    // missions that ran out of tiles with the goal unmet
 };
 
 extern RobotReport robotReport;
@@ -23,6 +30,12 @@ void robotStop();
 typedef void (*RobotWatcher)();
 void robotSetWatcher(RobotWatcher watcher);
 
-// The column the robot would drop a tile of this code into, or 0 when every
-// column is full. Exposed for the tests of the robot itself.
-int robotChooseColumn(int code);
+// What the robot would do with the paddle's top tile on the present bin:
+// drop it into a column (1-5), throw it back, or nothing (no tile, or no
+// column with room and no throw possible). Exposed for the tests of the
+// robot itself.
+struct RobotMove {
+    int column;       // 0 unless dropping
+    bool throwBack;
+};
+RobotMove robotPlanTop();
