@@ -17,6 +17,9 @@ static void drawScoreBox()
 {
     BITMAP *overlay = assets.OverlaySurface;
     rectfill(overlay, 230, 100, 380, 220, 0);
+    // The score's text box starts at y 89, above the box: clear those rows
+    // too, or a narrower score (0 at a new game) leaves the old digits' tops.
+    rectfill(overlay, 230, 89, 380, 99, 0);
     // Formatted here: Allegro's own printf allocates, and this runs during play.
     char text[16];
     snprintf(text, sizeof text, "%d", (int)game.score);
@@ -54,6 +57,11 @@ void drawBanner()
     BITMAP *overlay = assets.OverlaySurface;
     int lang = languageRow();
     rectfill(overlay, 220, 10, 390, 40, 0);
+    // The text is drawn transparently from y 0 and its glyphs reach past the
+    // field above and below: clear every row of its text box as well (within
+    // the region the compositor copies), or the old banner's edges stay
+    // behind the new one.
+    rectfill(overlay, 220, 0, 389, text_height(assets.NumberFont) - 1, 0);
     const char *text = nullptr;
     char number[16];
     if (gameMode == Zwonker) {

@@ -55,6 +55,8 @@ bool anyInFlight()
 
 TEST_F(BinDrop, FlightIntoAnEmptyColumnAtOneHundredFramesPerSecond)
 {
+    settings.drop = 4;   // the landing's own volume, not the vanishing one
+    settings.away = 9;
     ASSERT_EQ(startDropFlight(3, 4, 5), 1);
     EXPECT_EQ(BinGrid[3][5], CELL_RESERVED);
     std::vector<int> y(1, dropFlights[0].y);
@@ -78,7 +80,7 @@ TEST_F(BinDrop, FlightIntoAnEmptyColumnAtOneHundredFramesPerSecond)
     EXPECT_EQ(BinGrid[3][5], 4);
     EXPECT_EQ(landingSounds(), 1);
     const SimSound &s = simSounds[0];
-    EXPECT_EQ(s.volume, settings.drop * 255 / 10);
+    EXPECT_EQ(s.volume, 4 * 255 / 10);
     EXPECT_EQ(s.pan, 155);
     EXPECT_EQ(s.frequency, 1000);
     EXPECT_EQ(s.loop, 0);
@@ -97,10 +99,14 @@ TEST_F(BinDrop, StagesPassedWithinOneFrameAtLowFrameRates)
     startDropFlight(1, 2, 5);
     const int expectedY[] = {274, 248, 222, 248, 274};
     const int expectedPhase[] = {1, 3, 4, 5, 7};
+    // Each hand-over sets the frame of the next stage: 3 and 4 on the second
+    // call, 5, then 6 (the fall from 222 shows it), then 7 and 8 together.
+    const int expectedFrame[] = {2, 4, 5, 6, 8};
     for (int i = 0; i < 5; i++) {
         stepDropFlights();
         EXPECT_EQ(dropFlights[0].y, expectedY[i]) << i;
         EXPECT_EQ(dropFlights[0].phase, expectedPhase[i]) << i;
+        EXPECT_EQ(dropFlights[0].frame, expectedFrame[i]) << i;
     }
     int frames = 5;
     while (dropFlights[0].phase != 0 && frames < 100) {
@@ -165,6 +171,13 @@ TEST_F(BinDrop, ZwonkBelowAFlightMovesItsTargetDown)
     for (int i = 0; i < 55; i++)
         stepDropFlights();
     startDropFlight(1, 3, 4);   // B
+    while (dropFlights[0].phase != 0)
+        stepDropFlights();
+    // A's landing settled with one resolution; B, stepped after A in the
+    // same call, settled the bin once more, which found nothing.
+    EXPECT_EQ(game.score, 100);
+    EXPECT_NE(dropFlights[1].phase, 0);
+    EXPECT_EQ(game.chainMultiplier, 1);
     while (anyInFlight())
         stepDropFlights();
     EXPECT_EQ(game.score, 100);
@@ -257,6 +270,75 @@ TEST_F(BinDrop, LandingDuringTheResolutionPauseIsTakenInByTheOuterLoop)
     EXPECT_EQ(game.statistics.counter[4], 1);
     EXPECT_EQ(game.chainMultiplier, 3);
     EXPECT_EQ(binText(), "...../...../...../...../.....");
+}
+
+// A bin emptied under a flight (as the mission tally clears its cells): the
+// re-aim takes the empty bottom cell and reserves it, so no other drop is
+// given that cell and the bin drawing leaves it alone.
+TEST_F(BinDrop, ReaimReservesAnEmptiedCell)
+{
+    const char *rows[5] = {E, E, E, "..a..", "..b.."};
+    loadBin(rows);
+    startDropFlight(3, 4, 3);
+    for (int i = 0; i < 10; i++)
+        stepDropFlights();
+    clearBin();
+    stepDropFlights();
+    EXPECT_EQ(dropFlights[0].row, 5);
+    EXPECT_EQ(BinGrid[3][5], CELL_RESERVED);
+    while (anyInFlight())
+        stepDropFlights();
+    EXPECT_EQ(binText(), "...../...../...../...../..d..");
+}
+
+// The flight is drawn from the tile's column and the stage's frame of
+// TileSurface at (column x, y); a joker shows a colour drawn anew each frame.
+TEST_F(BinDrop, FlightPictureFollowsCodeAndFrame)
+{
+    BITMAP *tiles = assets.TileSurface;
+    BITMAP *saved = create_bitmap(tiles->w, tiles->h);
+    blit(tiles, saved, 0, 0, 0, 0, tiles->w, tiles->h);
+    for (int col = 0; col < 12; col++)
+        for (int row = 0; row < 9; row++)
+            rectfill(tiles, 70 * col, 70 * row, 70 * col + 69, 70 * row + 69, 1 + col * 9 + row);
+    BITMAP *frame = assets.ComposeBuffer;
+
+    startDropFlight(2, 5, 5);
+    int frames = 0;
+    while (anyInFlight()) {
+        clear_to_color(frame, 0);
+        stepDropFlights();
+        const DropFlight &f = dropFlights[0];
+        int x = BinCellX[2][1];
+        int colour = 1 + 4 * 9 + (f.frame - 1);
+        EXPECT_EQ(getpixel(frame, x, f.y), colour) << frames;
+        EXPECT_EQ(getpixel(frame, x + 69, f.y + 69), colour) << frames;
+        EXPECT_EQ(getpixel(frame, x - 1, f.y), 0) << frames;
+        EXPECT_EQ(getpixel(frame, x, f.y - 1), 0) << frames;
+        EXPECT_EQ(getpixel(frame, x + 70, f.y + 70), 0) << frames;
+        frames++;
+    }
+    EXPECT_EQ(dropFlights[0].frame, 8);   // landed showing the flat frame
+
+    bool seen[12] = {};
+    for (int flight = 0; flight < 3; flight++) {
+        startDropFlight(4, TILE_JOKER, 5);
+        while (anyInFlight()) {
+            clear_to_color(frame, 0);
+            stepDropFlights();
+            const DropFlight &f = dropFlights[0];
+            int v = getpixel(frame, BinCellX[4][1] + 10, f.y + 10) - 1;
+            ASSERT_GE(v, 0);
+            EXPECT_EQ(v % 9, f.frame - 1);
+            seen[v / 9] = true;
+        }
+        clearBin();
+    }
+    for (int col = 0; col < 12; col++)
+        EXPECT_TRUE(seen[col]) << "colour " << col + 1 << " never drawn for the joker";
+
+    blit(saved, tiles, 0, 0, 0, 0, tiles->w, tiles->h);
+    destroy_bitmap(saved);
 }
 
 TEST_F(BinDrop, AllTenRecordsBusyIgnoresTheDrop)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <string>
 
+#include "flow/settings.h"
 #include "rules/game_state.h"
 #include "rules/missions.h"
 #include "shell/assets.h"
@@ -107,6 +109,109 @@ TEST_F(ScoreDisplay, BannerForEachMode)
         }
     }
     zwonkSaveBitmap("banner_maniac", o);
+}
+
+// Number of pixels in the compositor's copy of the score region, (220, 0)
+// 170 x 220, that differ between the overlay and a reference picture.
+int differingPixels(BITMAP *a, BITMAP *b)
+{
+    int n = 0;
+    for (int y = 0; y < 220; y++)
+        for (int x = 220; x < 390; x++)
+            n += getpixel(a, x, y) != getpixel(b, x, y);
+    return n;
+}
+
+// What the score box and the banner must show, drawn from their fixed
+// places: the figures centred at x 306, y 89 and y 182 on colour 0, the
+// banner text centred at x 306, y 0; both fields cleared to colour 0 down
+// from the top of their text.
+struct PictureCase {
+    const char *name;
+    int mode;
+    int language;
+    int mission, score, total;
+    const char *banner;   // nullptr: no banner text
+};
+
+const PictureCase PictureCases[] = {
+    {"mission number", Mission, 0, 12, 4321, 865, "12"},
+    {"zwonker mode, English", Zwonker, 0, 1, 70, 15, "zwonker"},
+    {"zwonker mode, German", Zwonker, 1, 1, 70, 15, "Zwonker"},
+    {"maniac mode, English", Maniac, 0, 1, 0, 0, "maniac"},
+    {"maniac mode, German", Maniac, 1, 1, 0, 0, "Maniac"},
+    {"no game, no banner", None, 0, 0, 99, 7, nullptr},
+};
+
+TEST_F(ScoreDisplay, ScoreBoxAndBannerShowTheirTexts)
+{
+    BITMAP *o = assets.OverlaySurface;
+    BITMAP *ref = create_bitmap(o->w, o->h);
+    for (const PictureCase &c : PictureCases) {
+        zwonkTestResetState();
+        settings.language = (int8_t)c.language;
+        gameMode = c.mode;
+        game.missionNumber = c.mission;
+        clear_to_color(o, 7);
+        drawBanner();
+        game.score = c.score;
+        game.zwonkerTotal = c.total;
+        scoreDisplay(-1, 0);
+
+        clear_to_color(ref, 7);
+        rectfill(ref, 220, 10, 390, 40, 0);
+        rectfill(ref, 220, 0, 389, text_height(assets.NumberFont) - 1, 0);
+        if (c.banner != nullptr)
+            textout_centre_ex(ref, assets.NumberFont, c.banner, 306, 0, -1, -1);
+        rectfill(ref, 230, 89, 380, 220, 0);
+        textout_centre_ex(ref, assets.NumberFont, std::to_string(c.score).c_str(), 306, 89, -1, 0);
+        textout_centre_ex(ref, assets.NumberFont, std::to_string(c.total).c_str(), 306, 182, -1, 0);
+        EXPECT_EQ(differingPixels(o, ref), 0) << c.name;
+        if (c.mode == Zwonker && c.language == 1)
+            zwonkSaveBitmap("score_box_zwonker_german", o);
+    }
+    destroy_bitmap(ref);
+}
+
+// A redraw must not leave any of the old text behind: the picture after a
+// change equals the picture drawn afresh on an empty overlay. The figures and
+// the banner text reach above and below the filled fields with NumberFont.
+struct RedrawCase {
+    const char *name;
+    int modeBefore, missionBefore, scoreBefore;
+    int modeAfter, missionAfter, scoreAfter;
+};
+
+const RedrawCase RedrawCases[] = {
+    {"zwonker banner, then maniac", Zwonker, 1, 0, Maniac, 1, 0},
+    {"mission 9, then 10", Mission, 9, 0, Mission, 10, 0},
+    {"mission 48, then 1", Mission, 48, 0, Mission, 1, 0},
+    {"a high score, then a new game's 0", Mission, 1, 88888, Mission, 1, 0},
+};
+
+TEST_F(ScoreDisplay, RedrawLeavesNothingOfTheOldText)
+{
+    BITMAP *o = assets.OverlaySurface;
+    BITMAP *fresh = create_bitmap(o->w, o->h);
+    for (const RedrawCase &c : RedrawCases) {
+        clear_to_color(o, 0);
+        gameMode = c.modeBefore;
+        game.missionNumber = c.missionBefore;
+        game.score = c.scoreBefore;
+        drawBanner();
+        scoreDisplay(-1, 0);
+        gameMode = c.modeAfter;
+        game.missionNumber = c.missionAfter;
+        game.score = c.scoreAfter;
+        drawBanner();
+        scoreDisplay(-1, 0);
+        blit(o, fresh, 0, 0, 0, 0, o->w, o->h);
+        clear_to_color(o, 0);
+        drawBanner();
+        scoreDisplay(-1, 0);
+        EXPECT_EQ(differingPixels(o, fresh), 0) << c.name;
+    }
+    destroy_bitmap(fresh);
 }
 
 // ZwonkerEarned is reported with the amount added (mission 6 earns zwonker).

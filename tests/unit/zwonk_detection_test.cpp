@@ -105,6 +105,12 @@ const Case Cases[] = {
     {"diagonal 9 four from a joker", {"...J.", "..a..", ".a...", "a....", E}, {{1, 4, 4, DL}}},
     {"diagonal 10 three (3,1) down-left", {"..a..", ".a...", "a....", E, E}, {{1, 3, 3, DL}}},
     {"diagonal 10 three from a joker", {"..J..", ".a...", "a....", E, E}, {{1, 3, 3, DL}}},
+    {"three-check with a joker in the middle", {E, E, "a....", ".J...", "..a.."}, {{3, 1, 3, DR}}},
+    {"five-check, joker second, four long", {"a....", ".J...", "..a..", "...a.", "....b"}, {{1, 1, 4, DR}}},
+    // By hand: the joker at (1,1) takes b, which (3,3) does not equal; the
+    // four-check from (2,2) fails on b a; the three-check from (3,3) finds a a a.
+    {"five-check from a joker fails, three from (3,3)", {"J....", ".b...", "..a..", "...a.", "....a"},
+     {{3, 3, 3, DR}}},
     {"joker then reserved on a diagonal, no fallback zwonk", {E, "J....", ".R...", "..a..", "...a."}, {}},
     {"three-check does not extend past its three cells", {E, E, "a....", ".a...", "..b.."}, {}},
     // The centre rule of both five-checks.
@@ -115,6 +121,11 @@ const Case Cases[] = {
     {"other diagonal XXJYY: three at (5,1) and at (3,3)", {"....a", "...a.", "..J..", ".b...", "b...."},
      {{1, 5, 3, DL}, {3, 3, 3, DL}}},
     {"other diagonal XXJXY: four only", {"....a", "...a.", "..J..", ".a...", "b...."}, {{1, 5, 4, DL}}},
+    // A centre joker inside a five: the centre rule compares the fourth cell,
+    // (4,4) down-right and (2,4) down-left, with the first, and both hold a;
+    // the cell off the diagonal that would match instead is empty.
+    {"main diagonal XXJXX: five, no centre check", {"a....", ".a...", "..J..", "...a.", "....a"}, {{1, 1, 5, DR}}},
+    {"other diagonal XXJXX: five, no centre check", {"....a", "...a.", "..J..", ".a...", "a...."}, {{1, 5, 5, DL}}},
     // By hand: (1,1) fails, the four-check from (2,2) finds a a a and c ends
     // it; the diagonal stops there.
     {"main diagonal fails at (1,1), three from (2,2) stops it", {"b....", ".a...", "..a..", "...a.", "....c"},
@@ -127,6 +138,13 @@ const Case Cases[] = {
     {"crossing zwonks share cells, each recorded", {E, E, "a.a..", ".aa..", "aaa.."},
      {{5, 1, 3, H}, {3, 3, 3, V}, {3, 1, 3, DR}, {3, 3, 3, DL}}},
     {"row and column share a corner", {E, E, "a....", "a....", "aaab."}, {{5, 1, 3, H}, {3, 1, 3, V}}},
+    // Every line of a bin of one colour: the rows top first, the columns left
+    // first, then the ten diagonals in the order of their table.
+    {"bin of one colour: every line in scan order", {"aaaaa", "aaaaa", "aaaaa", "aaaaa", "aaaaa"},
+     {{1, 1, 5, H}, {2, 1, 5, H}, {3, 1, 5, H}, {4, 1, 5, H}, {5, 1, 5, H},
+      {1, 1, 5, V}, {1, 2, 5, V}, {1, 3, 5, V}, {1, 4, 5, V}, {1, 5, 5, V},
+      {3, 1, 3, DR}, {2, 1, 4, DR}, {1, 1, 5, DR}, {2, 5, 4, DL}, {1, 2, 4, DR},
+      {1, 3, 3, DR}, {3, 5, 3, DL}, {1, 5, 5, DL}, {1, 4, 4, DL}, {1, 3, 3, DL}}},
     {"full bin without a zwonk", {"abcde", "cdeab", "eabcd", "bcdea", "deabc"}, {}},
     {"empty bin", {E, E, E, E, E}, {}},
 };

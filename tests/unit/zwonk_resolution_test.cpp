@@ -281,6 +281,91 @@ TEST_F(ZwonkResolution, ScoringLineAndCountdown)
     }
 }
 
+int differingPixels(BITMAP *a, BITMAP *b, int x1, int y1, int x2, int y2)
+{
+    int n = 0;
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++)
+            n += getpixel(a, x, y) != getpixel(b, x, y);
+    return n;
+}
+
+// The scoring line shows the icons of the first two kinds of the pass (in
+// detection order) and "multiplier # points", the points before the
+// multiplier and, in a bonus mission, divided by 10.
+struct ScoringLineCase {
+    const char *name;
+    const char *rows[5];
+    int mission;
+    int multiplier;
+    const char *icons[2];   // nullptr: no second icon
+    const char *text;
+};
+
+const ScoringLineCase ScoringLineCases[] = {
+    {"h3 then h4: both icons, the sum", {E, E, E, "aaa..", "bbbb."}, 1, 1, {"A", "B"}, "1 # 300"},
+    {"h4, v3, d3: the first two icons, the sum of three", {E, E, "a...b", "ca..b", "aaaab"}, 1, 1, {"B", "D"},
+     "1 # 450"},
+    {"one v3 in a bonus mission at multiplier 2", {E, E, "a....", "a....", "a...."}, 10, 2, {"D", nullptr},
+     "2 # 5"},
+    {"d5 alone", {"a....", ".a...", "..a..", "...a.", "....a"}, 1, 3, {"I", nullptr}, "3 # 800"},
+};
+
+TEST_F(ZwonkResolution, ScoringLineShowsIconsMultiplierAndPoints)
+{
+    BITMAP *o = assets.OverlaySurface;
+    BITMAP *ref = create_bitmap(o->w, o->h);
+    for (const ScoringLineCase &c : ScoringLineCases) {
+        zwonkTestResetState();
+        gameMode = Mission;
+        game.missionNumber = c.mission;
+        game.chainMultiplier = c.multiplier;
+        clear_to_color(o, 7);
+        resolvePass(c.rows);
+
+        clear_to_color(ref, 7);
+        rectfill(ref, 400, 160, 750, 205, 0);
+        textout_ex(ref, assets.ScoreFont, c.icons[0], 400, 160, -1, -1);
+        if (c.icons[1] != nullptr)
+            textout_ex(ref, assets.ScoreFont, c.icons[1], 450, 160, -1, -1);
+        textout_centre_ex(ref, assets.ScoreFont, c.text, 600, 160, -1, -1);
+        EXPECT_EQ(differingPixels(o, ref, 390, 150, 760, 215), 0) << c.name;
+    }
+    zwonkSaveBitmap("scoring_line", o);
+    destroy_bitmap(ref);
+}
+
+// The statistics column: title, the eleven labels and counters, in the
+// library's font, English and German.
+TEST_F(ZwonkResolution, StatisticsColumnInBothLanguages)
+{
+    static const char *const Labels[2][11] = {
+        {"h3", "h4", "h5", "v3", "v4", "v5", "d3", "d4", "d5", "zwonks", "falls"},
+        {"h3", "h4", "h5", "v3", "v4", "v5", "d3", "d4", "d5", "Zwonks", "gefallen"},
+    };
+    static const char *const Titles[2] = {"statistics", "Statistik"};
+    BITMAP *o = assets.OverlaySurface;
+    BITMAP *ref = create_bitmap(o->w, o->h);
+    for (int lang = 0; lang <= 1; lang++) {
+        settings.language = (int8_t)lang;
+        for (int i = 0; i < STAT_COUNT; i++)
+            game.statistics.counter[i] = 10 * i + 3;
+        clear_to_color(o, 7);
+        statisticsOp(0, STATS_SCORE_PENDING);   // nothing pending: redraw only
+
+        clear_to_color(ref, 7);
+        rectfill(ref, 800, 0, 890, 200, 0);
+        textout_ex(ref, font, Titles[lang], 800, 10, 37, -1);
+        for (int i = 1; i <= 11; i++) {
+            textout_ex(ref, font, Labels[lang][i - 1], 800, 15 * i + 20, 38, -1);
+            textout_centre_ex(ref, font, std::to_string(10 * i + 3).c_str(), 880, 15 * i + 20, 49, -1);
+        }
+        EXPECT_EQ(differingPixels(o, ref, 790, 0, 899, 210), 0) << lang;
+        EXPECT_EQ(game.score, 0) << lang;
+    }
+    destroy_bitmap(ref);
+}
+
 TEST_F(ZwonkResolution, StatisticsCountKindsAndWeights)
 {
     // h4 (5,1), v3 (3,5), d3 (3,1) in one pass.
