@@ -74,7 +74,7 @@ check_run() {
             e2e_fail "$mode: the start frame differs from the expected one in $BEST_DIFF pixels:" \
                 "$(frame_report "$BEST_SHOT") (test-output/$E2E_NAME/$mode-best.png, diff-*.png)"
         fi
-        echo "note: $mode: attempt $attempt saw the first tile before a matching screenshot; again"
+        echo "note: $mode: attempt $attempt: no screenshot matched before the first tile was dealt; again"
         game_kill
     done
 
