@@ -60,6 +60,7 @@ trap e2e_cleanup EXIT
 
 if [ -n "${ZWONK_E2E_DISPLAY:-}" ]; then
     export DISPLAY="$ZWONK_E2E_DISPLAY"
+    XVFB_LOG="${ZWONK_E2E_XVFB_LOG:-}"
 else
     unset DISPLAY
     xvfb_start
@@ -94,6 +95,10 @@ e2e_fail() {
             echo "--- game: zwonk $GAME_ARGS on $DISPLAY, started $(($(now_ms) - GAME_STARTED_MS)) ms ago," \
                 "$(game_running && echo running || echo "ended${GAME_STATUS:+ with status $GAME_STATUS}")"
             game_output
+        fi
+        if [ -n "$XVFB_LOG" ] && [ -s "$XVFB_LOG" ]; then
+            echo "--- Xvfb $DISPLAY (last 10 lines):"
+            tail -10 "$XVFB_LOG"
         fi
     } >&2
     if [ "$BASHPID" != "$$" ]; then
