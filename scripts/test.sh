@@ -17,6 +17,8 @@ ninja -C "$build" -j"$jobs"
 source "$root/tests/e2e/xvfb.sh"
 xvfb_start
 trap xvfb_stop EXIT
+# The end-to-end tests take turns on this display.
+export ZWONK_E2E_DISPLAY="$DISPLAY" ZWONK_E2E_XVFB_LOG="$XVFB_LOG"
 echo "test: Xvfb on $DISPLAY"
 
 cd "$build"

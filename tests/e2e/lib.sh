@@ -1,25 +1,33 @@
 # Helpers for the end-to-end tests of the real binary. A test script sources
-# this file with the run folder as its first argument:
+# this file with the run folder (and, for the picture checks, the
+# frame_reference program) as its arguments:
 #
-#   source "$(dirname "$0")/lib.sh" "$1"
+#   source "$(dirname "$0")/lib.sh" "$@"
 #
 # Each test gets a fresh temporary directory: work/ is the game's working
 # directory (the run folder's data files copied in by e2e_copy_run_files),
-# home/ is HOME with an .asoundrc that sends all sound to sound.raw. Without a
-# DISPLAY the helpers start an Xvfb of their own. Every wait has a deadline,
-# and at exit the game's whole process group (with any message box it
-# opened) is ended.
+# home/ is HOME with an .asoundrc that sends all sound to sound.raw. The
+# test command's Xvfb is used when it exported ZWONK_E2E_DISPLAY; a script
+# run alone starts an Xvfb of its own (never a desktop's DISPLAY). Every wait
+# polls with a deadline; every failure prints what the game wrote to stdout
+# and stderr. At exit the game's whole process group (with any message box
+# it opened) is ended.
 
 set -euo pipefail
 
-E2E_RUN_DIR="$(cd "${1:?usage: $0 RUN_DIR}" && pwd)"
+E2E_RUN_DIR="$(cd "${1:?usage: $0 RUN_DIR [FRAME_REFERENCE]}" && pwd)"
+E2E_REFERENCE="${2:-$E2E_RUN_DIR/../tests/frame_reference}"
+case "$E2E_REFERENCE" in /*) ;; *) E2E_REFERENCE="$PWD/$E2E_REFERENCE" ;; esac
 E2E_NAME="$(basename "$0" .sh)"
 E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/zwonk-$E2E_NAME.XXXXXX")"
 E2E_WORK="$E2E_TMP/work"
 E2E_SOUND="$E2E_TMP/sound.raw"
 E2E_OUTPUT="$E2E_RUN_DIR/test-output/$E2E_NAME"
+E2E_REF="$E2E_TMP/reference"
 GAME_PID=""
 GAME_STATUS=""
+GAME_ARGS=""
+GAME_STARTED_MS=0
 MESSAGE_TEXT=""
 GAME_WINDOW=""
 PICTURE=""
@@ -28,6 +36,7 @@ PICTURE=""
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 mkdir -p "$E2E_WORK" "$E2E_TMP/home" "$E2E_OUTPUT"
+rm -f "$E2E_OUTPUT"/*.png
 export HOME="$E2E_TMP/home"
 cat >"$HOME/.asoundrc" <<EOF
 pcm.!default {
@@ -49,15 +58,51 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-if [ -z "${DISPLAY:-}" ]; then
+if [ -n "${ZWONK_E2E_DISPLAY:-}" ]; then
+    export DISPLAY="$ZWONK_E2E_DISPLAY"
+    XVFB_LOG="${ZWONK_E2E_XVFB_LOG:-}"
+else
+    unset DISPLAY
     xvfb_start
 fi
 
+# Milliseconds of the wall clock.
+now_ms() {
+    local t=${EPOCHREALTIME/./}
+    echo $((10#${t:0:${#t}-3}))
+}
+
+# The last lines the game wrote, for a failure message.
+game_output() {
+    local f
+    for f in stdout stderr; do
+        if [ -s "$E2E_TMP/$f" ]; then
+            echo "--- game $f (last 30 lines):"
+            tail -30 "$E2E_TMP/$f"
+        else
+            echo "--- game $f: empty"
+        fi
+    done
+}
+
+# A failure inside $(...) ends the whole test, not only the subshell.
+trap 'exit 1' USR1
+
 e2e_fail() {
-    echo "FAIL: $E2E_NAME: $*" >&2
-    if [ -s "$E2E_TMP/stderr" ]; then
-        echo "--- game stderr:" >&2
-        grep -v '^ALSA lib' "$E2E_TMP/stderr" | tail -20 >&2 || true
+    {
+        echo "FAIL: $E2E_NAME: $*"
+        if [ -n "$GAME_ARGS" ]; then
+            echo "--- game: zwonk $GAME_ARGS on $DISPLAY, started $(($(now_ms) - GAME_STARTED_MS)) ms ago," \
+                "$(game_running && echo running || echo "ended${GAME_STATUS:+ with status $GAME_STATUS}")"
+            game_output
+        fi
+        if [ -n "$XVFB_LOG" ] && [ -s "$XVFB_LOG" ]; then
+            echo "--- Xvfb $DISPLAY (last 10 lines):"
+            tail -10 "$XVFB_LOG"
+        fi
+    } >&2
+    if [ "$BASHPID" != "$$" ]; then
+        kill -USR1 "$$"
     fi
     exit 1
 }
@@ -96,7 +141,18 @@ e2e_clear_work() {
 # process group of its own, with stdout and stderr captured.
 game_start() {
     GAME_STATUS=""
+    GAME_ARGS="$*"
+    GAME_STARTED_MS=$(now_ms)
     (cd "$E2E_WORK" && exec setsid "$E2E_RUN_DIR/zwonk" "$@" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" </dev/null) &
+    GAME_PID=$!
+}
+
+# game_start_nodisplay [options...]: the same without a DISPLAY.
+game_start_nodisplay() {
+    GAME_STATUS=""
+    GAME_ARGS="$* (no DISPLAY)"
+    GAME_STARTED_MS=$(now_ms)
+    (cd "$E2E_WORK" && exec env -u DISPLAY setsid "$E2E_RUN_DIR/zwonk" "$@" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" </dev/null) &
     GAME_PID=$!
 }
 
@@ -106,9 +162,13 @@ game_running() {
 
 # Ends the game and everything it started, if still there.
 game_kill() {
+    local deadline
     if [ -n "$GAME_PID" ]; then
         kill -TERM -- "-$GAME_PID" 2>/dev/null || true
-        sleep 0.2
+        deadline=$(($(now_ms) + 1000))
+        while game_running && [ "$(now_ms)" -lt "$deadline" ]; do
+            sleep 0.05
+        done
         kill -KILL -- "-$GAME_PID" 2>/dev/null || true
         wait "$GAME_PID" 2>/dev/null || true
         GAME_PID=""
@@ -118,19 +178,20 @@ game_kill() {
 # game_wait_exit SECONDS: waits for the game to end and sets GAME_STATUS; on
 # the deadline the game is killed and the test fails.
 game_wait_exit() {
-    local deadline=$((SECONDS + ${1:-20}))
+    local deadline=$(($(now_ms) + ${1:-20} * 1000))
     while game_running; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            game_kill
+        if [ "$(now_ms)" -ge "$deadline" ]; then
             e2e_fail "the game did not end within ${1:-20} s"
         fi
-        sleep 0.1
+        sleep 0.05
     done
-    set +e
-    wait "$GAME_PID"
-    GAME_STATUS=$?
-    set -e
-    GAME_PID=""
+    if [ -n "$GAME_PID" ]; then
+        set +e
+        wait "$GAME_PID"
+        GAME_STATUS=$?
+        set -e
+        GAME_PID=""
+    fi
 }
 
 # game_run SECONDS [options...]: runs the game to its end (no display needed
@@ -151,11 +212,16 @@ game_stderr() { grep -v '^ALSA lib' "$E2E_TMP/stderr" || true; }
 send_keys() {
     local k
     for k in "$@"; do
-        xdotool keydown "$k"
-        sleep "${E2E_KEY_HOLD:-0.15}"
-        xdotool keyup "$k"
+        hold_key "$k" "${E2E_KEY_HOLD:-0.15}"
         sleep 0.05
     done
+}
+
+# hold_key KEY SECONDS
+hold_key() {
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
 }
 
 # Lists the top-level windows as "id mapstate override WxH+X+Y".
@@ -171,12 +237,12 @@ list_windows() {
 }
 
 # wait_for_game_window SECONDS fullscreen|windowed: waits for the game's
-# viewable window (an override-redirect window covering the screen in full
-# screen, an ordinary window of class "allegro" otherwise) and sets
-# GAME_WINDOW to "id mapstate override geometry".
+# viewable window (an override-redirect window in full screen, an ordinary
+# window of class "allegro" otherwise) and sets GAME_WINDOW to
+# "id mapstate override geometry".
 wait_for_game_window() {
-    local deadline=$((SECONDS + $1)) kind=$2 line id
-    while [ "$SECONDS" -lt "$deadline" ]; do
+    local deadline=$(($(now_ms) + $1 * 1000)) kind=$2 line id
+    while [ "$(now_ms)" -lt "$deadline" ]; do
         if ! game_running; then
             game_wait_exit 1
             e2e_fail "the game ended with status $GAME_STATUS before its window appeared"
@@ -186,7 +252,7 @@ wait_for_game_window() {
         else
             line=""
             for id in $(xdotool search --onlyvisible --class allegro 2>/dev/null); do
-                line="$(list_windows | awk -v id="$(printf '0x%x' "$id")" '$1 == id && $2 == "IsViewable"' | head -1)"
+                line="$(list_windows | awk -v id="$(printf '0x%x' "$id")" '$1 == id && $2 == "IsViewable" && $3 == "no"' | head -1)"
                 [ -n "$line" ] && break
             done
         fi
@@ -194,16 +260,25 @@ wait_for_game_window() {
             GAME_WINDOW="$line"
             return 0
         fi
-        sleep 0.1
+        sleep 0.05
     done
     e2e_fail "no $kind game window within $1 s; windows: $(list_windows | tr '\n' ';')"
+}
+
+# Gives the windowed game the keyboard: without a window manager the focus
+# follows the pointer.
+focus_game_window() {
+    local id
+    id="$(xdotool search --onlyvisible --class allegro 2>/dev/null | head -1)"
+    [ -n "$id" ] || e2e_fail "no game window to focus"
+    xdotool mousemove 512 384 windowfocus --sync "$id" 2>/dev/null || true
 }
 
 # screenshot NAME: the whole screen as PNG; prints the path. A copy is kept
 # in the run folder's test-output directory.
 screenshot() {
     local file="$E2E_TMP/$1.png"
-    import -window root "$file"
+    import -window root "$file" || e2e_fail "no screenshot of $DISPLAY"
     cp "$file" "$E2E_OUTPUT/$1.png"
     echo "$file"
 }
@@ -230,20 +305,132 @@ region_drawn() {
     [ "${max%.*}" -gt 0 ]
 }
 
+# A pixel count from "compare -metric AE" (its first word), or the test
+# fails with compare's message.
+ae_count() {
+    local out="$1" what="$2"
+    out="${out%% *}"
+    case "$out" in
+    '' | *[!0-9]*) e2e_fail "cannot compare $what: $1" ;;
+    esac
+    echo "$out"
+}
+
+# diff_count A B [WxH+X+Y]: the number of pixels in which two pictures (or
+# the same region of both) differ.
+diff_count() {
+    local a="$1" b="$2"
+    if [ -n "${3:-}" ]; then
+        a="$E2E_TMP/crop-a.miff"
+        b="$E2E_TMP/crop-b.miff"
+        convert "$1" -crop "$3" +repage "$a"
+        convert "$2" -crop "$3" +repage "$b"
+    fi
+    ae_count "$(compare -metric AE "$a" "$b" null: 2>&1 || true)" "$1 with $2 ${3:-}"
+}
+
 # wait_for_picture SECONDS MIN_COLOURS NAME: takes screenshots until one
 # shows at least MIN_COLOURS colours; sets PICTURE to its path.
 wait_for_picture() {
-    local deadline=$((SECONDS + $1)) file
-    while [ "$SECONDS" -lt "$deadline" ]; do
+    local deadline=$(($(now_ms) + $1 * 1000)) file
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        game_running || e2e_fail "the game ended before it showed a picture"
         file="$(screenshot "$3")"
         if [ "$(colour_count "$file")" -ge "$2" ]; then
             PICTURE="$file"
             return 0
         fi
-        sleep 0.2
+        sleep 0.1
     done
     e2e_fail "the screen showed fewer than $2 colours for $1 s"
 }
+
+# --- The expected picture of the play field at the start of a mission game.
+
+# reference_make: runs frame_reference on the run folder's data file, in a
+# directory of its own (no zwonk.cfg, like the game's first start). Its
+# pictures and places.txt land in $E2E_REF.
+reference_make() {
+    [ -x "$E2E_REFERENCE" ] || e2e_fail "no frame_reference program at $E2E_REFERENCE"
+    mkdir -p "$E2E_REF/cwd"
+    (cd "$E2E_REF/cwd" && "$E2E_REFERENCE" "$E2E_RUN_DIR/zwonk.dat" "$E2E_REF") ||
+        e2e_fail "frame_reference failed"
+}
+
+# place KIND NAME...: the screen rectangle WxH+X+Y of a layer ("layer NAME"),
+# a bin cell ("cell C R") or the paddle's centre strip in a lane ("paddle L").
+place() {
+    local key="$*"
+    awk -v key="$key" '
+        index($0, key " ") == 1 {
+            n = split(key, k, " ")
+            printf "%sx%s+%s+%s\n", $(n + 3), $(n + 4), $(n + 1), $(n + 2); exit
+        }' "$E2E_REF/places.txt"
+}
+
+# layer_pixels NAME: how many pixels of the layer are checked.
+layer_pixels() {
+    awk -v n="$1" '$1 == "layer" && $2 == n { print $7 }' "$E2E_REF/places.txt"
+}
+
+layer_names() {
+    awk '$1 == "layer" { print $2 }' "$E2E_REF/places.txt"
+}
+
+# layer_diff SHOT NAME: in how many of its checked pixels the screenshot
+# differs from the layer; a picture of the differences is kept.
+layer_diff() {
+    local box n
+    box="$(place layer "$2")"
+    convert "$1" -crop "$box" +repage "$E2E_REF/mask-$2.bmp" -compose Multiply -composite "$E2E_TMP/masked.miff"
+    n="$(compare -metric AE "$E2E_REF/layer-$2.bmp" "$E2E_TMP/masked.miff" "$E2E_OUTPUT/diff-$2.png" 2>&1 || true)"
+    ae_count "$n" "layer $2"
+}
+
+# frame_diff SHOT: in how many checked pixels of all layers the screenshot
+# differs from the expected frame.
+frame_diff() {
+    local n
+    convert "$1" "$E2E_REF/mask.bmp" -compose Multiply -composite "$E2E_TMP/masked.miff"
+    n="$(compare -metric AE "$E2E_REF/expected.bmp" "$E2E_TMP/masked.miff" null: 2>&1 || true)"
+    ae_count "$n" "the frame"
+}
+
+# frame_report SHOT: "name differing/checked" for every layer that differs.
+frame_report() {
+    local name d
+    for name in $(layer_names); do
+        d="$(layer_diff "$1" "$name")"
+        [ "$d" = 0 ] || printf '%s %s/%s; ' "$name" "$d" "$(layer_pixels "$name")"
+    done
+}
+
+# empty_diffs SHOT BOX...: for each region WxH+X+Y, on one line, the number
+# of its pixels that differ from the empty play field (a tile, the paddle or
+# anything else drawn there). One ImageMagick run for all regions.
+empty_diffs() {
+    local shot=$1 box out
+    shift
+    local crops=()
+    for box in "$@"; do
+        crops+=('(' mpr:d -crop "$box" +repage ')')
+    done
+    out="$(convert "$E2E_REF/empty.bmp" "$shot" -compose Difference -composite -separate \
+        -evaluate-sequence Max -threshold 0 -write mpr:d +delete "${crops[@]}" \
+        -format '%[fx:round(mean*w*h)] ' info: 2>&1)" || e2e_fail "cannot compare $shot with the empty field: $out"
+    echo "${out% }"
+}
+
+# paddle_lane SHOT: the lane whose paddle strip differs most from the empty
+# play field (0 when none does).
+paddle_lane() {
+    local counts
+    # shellcheck disable=SC2046
+    counts="$(empty_diffs "$1" $(for l in 1 2 3 4 5; do place paddle "$l"; done))"
+    echo "$counts" | awk '{ best = 0; most = 100; for (i = 1; i <= 5; i++) if ($i > most) { most = $i; best = i }; print best }'
+}
+
+# --- Message boxes.
 
 # wait_for_message SECONDS: waits for the message box (xmessage, a child of
 # the game), checks that its window is on the screen, sets MESSAGE_TEXT to
@@ -252,12 +439,12 @@ wait_for_picture() {
 # If no message box can be shown the library writes the text to stderr, so
 # the game ending first is not a failure here.
 wait_for_message() {
-    local deadline=$((SECONDS + $1)) pid=""
+    local deadline=$(($(now_ms) + $1 * 1000)) pid=""
     MESSAGE_TEXT=""
-    while [ "$SECONDS" -lt "$deadline" ] && game_running; do
+    while [ "$(now_ms)" -lt "$deadline" ] && game_running; do
         pid="$(pgrep -P "$GAME_PID" -x xmessage | head -1 || true)"
         [ -n "$pid" ] && break
-        sleep 0.1
+        sleep 0.05
     done
     if [ -z "$pid" ]; then
         game_running && e2e_fail "no message box within $1 s"
@@ -265,8 +452,8 @@ wait_for_message() {
     fi
     # The text is xmessage's last argument.
     MESSAGE_TEXT="$(tr '\0' '\n' <"/proc/$pid/cmdline" | tail -n +7)"
-    while [ "$SECONDS" -lt "$deadline" ] && [ -z "$(xdotool search --onlyvisible --class xmessage 2>/dev/null)" ]; do
-        sleep 0.1
+    while [ "$(now_ms)" -lt "$deadline" ] && [ -z "$(xdotool search --onlyvisible --class xmessage 2>/dev/null)" ]; do
+        sleep 0.05
     done
     [ -n "$(xdotool search --onlyvisible --class xmessage 2>/dev/null)" ] || e2e_fail "the message box has no window"
     kill "$pid" 2>/dev/null || true

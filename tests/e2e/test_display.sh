@@ -1,36 +1,84 @@
 #!/usr/bin/env bash
-# The game on the screen: full screen and windowed at 1024 x 768, the
-# composed play-field background, ESC ending it with status 0, the files it
-# leaves and the sound device it opened.
-source "$(dirname "$0")/lib.sh" "$1"
+# The game on the screen: full screen and windowed at 1024 x 768; the
+# composed play field at the start of a mission game, every layer where it
+# belongs, pixel for pixel; ESC ending it with status 0; the files it leaves
+# and the sound device it opened.
+source "$(dirname "$0")/lib.sh" "$@"
 e2e_need_data
+reference_make
+
+# Start attempts: the picture is compared before the first tile is dealt
+# (about 2 s into the game); a machine too busy to take a screenshot by then
+# gets another try.
+ATTEMPTS=3
+
+# frame_matches MODE: takes screenshots while the tiles-left counter still
+# shows the full supply, until one matches the expected frame in every
+# checked pixel. Sets PICTURE; on a mismatch BEST_DIFF and BEST_SHOT hold the
+# closest shot.
+frame_matches() {
+    local mode=$1 deadline=$(($(now_ms) + 8000)) seen=0 shot d
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        game_running || e2e_fail "$mode: the game ended by itself"
+        shot="$(screenshot "$mode")"
+        if [ "$(layer_diff "$shot" tiles-left)" = 0 ]; then
+            seen=1
+            d="$(frame_diff "$shot")"
+            if [ "$d" = 0 ]; then
+                PICTURE="$shot"
+                return 0
+            fi
+            if [ -z "$BEST_DIFF" ] || [ "$d" -lt "$BEST_DIFF" ]; then
+                BEST_DIFF=$d
+                BEST_SHOT="$E2E_TMP/best-$mode.png"
+                cp "$shot" "$BEST_SHOT"
+            fi
+        elif [ "$seen" = 1 ]; then
+            return 1   # the first tile has been dealt: the ramp has changed
+        fi
+        sleep 0.05
+    done
+    return 1
+}
 
 # check_run MODE [options...]
 check_run() {
-    local mode=$1
+    local mode=$1 attempt inputs geometry override root
     shift
-    e2e_clear_work
-    e2e_copy_run_files
-    local inputs
-    inputs="$(cd "$E2E_WORK" && ls -A)"
-    game_start "$@"
-    wait_for_game_window 30 "$mode"
-    expect_eq "$(echo "$GAME_WINDOW" | awk '{print $4}')" "1024x768+0+0" "$mode window geometry"
+    BEST_DIFF=""
+    BEST_SHOT=""
+    for attempt in $(seq 1 "$ATTEMPTS"); do
+        e2e_clear_work
+        e2e_copy_run_files
+        inputs="$(cd "$E2E_WORK" && ls -A)"
+        game_start --seed 7 "$@"
+        wait_for_game_window 20 "$mode"
+        geometry="$(echo "$GAME_WINDOW" | awk '{print $4}')"
+        override="$(echo "$GAME_WINDOW" | awk '{print $3}')"
+        if [ "$mode" = fullscreen ]; then
+            # Full screen: a window above everything that covers the whole screen.
+            root="$(xdpyinfo | awk '/dimensions:/ {print $2}')"
+            expect_eq "$root" 1024x768 "the screen of $DISPLAY"
+            expect_eq "$geometry" "1024x768+0+0" "full-screen window geometry"
+            expect_eq "$override" yes "full-screen window above all others"
+        else
+            expect_eq "${geometry%%+*}" 1024x768 "window size"
+            expect_eq "$override" no "an ordinary window"
+        fi
+        if frame_matches "$mode"; then
+            break
+        fi
+        if [ "$attempt" = "$ATTEMPTS" ]; then
+            [ -n "$BEST_SHOT" ] || e2e_fail "$mode: no screenshot showed the starting play field"
+            cp "$BEST_SHOT" "$E2E_OUTPUT/$mode-best.png"
+            e2e_fail "$mode: the start frame differs from the expected one in $BEST_DIFF pixels:" \
+                "$(frame_report "$BEST_SHOT") (test-output/$E2E_NAME/$mode-best.png, diff-*.png)"
+        fi
+        echo "note: $mode: attempt $attempt: no screenshot matched before the first tile was dealt; again"
+        game_kill
+    done
 
-    # The composed background: the plates, the side panel and the bin front
-    # drawn from the sprite sheet give a picture of many colours; the side
-    # panel (copied opaquely onto the background) and the heading plate
-    # stand where they belong.
-    wait_for_picture 30 6 "$mode"
-    local shot="$PICTURE"
-    region_drawn "$shot" 271x414+700+210 || e2e_fail "$mode: the side panel is empty"
-    region_drawn "$shot" 280x120+700+30 || e2e_fail "$mode: the heading plate is missing"
-    region_drawn "$shot" 404x110+222+628 || e2e_fail "$mode: the bin front is missing"
-
-    game_running || e2e_fail "$mode: the game ended by itself"
-    if [ "$mode" = windowed ]; then
-        xdotool mousemove 512 384 windowfocus --sync "$(xdotool search --onlyvisible --class allegro | head -1)" 2>/dev/null || true
-    fi
+    [ "$mode" = windowed ] && focus_game_window
     send_keys Escape
     game_wait_exit 20
     expect_eq "$GAME_STATUS" 0 "$mode: status after ESC"
@@ -44,7 +92,7 @@ check_run() {
     grep -q '^left = 82$' "$E2E_WORK/zwonk.cfg" || e2e_fail "$mode: zwonk.cfg does not bind left to 82"
     # The sound went through the ALSA device of the test's HOME.
     [ -f "$E2E_SOUND" ] || e2e_fail "$mode: the game did not open the sound device"
-    e2e_pass "$mode: window $GAME_WINDOW, $(colour_count "$shot") colours, status 0"
+    e2e_pass "$mode: window $GAME_WINDOW; $(layer_names | wc -l) layers, $(awk '$1 == "layer" {n += $7} END {print n}' "$E2E_REF/places.txt") pixels as expected; status 0"
 }
 
 check_run fullscreen

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Command-line options that end the program before it starts the library.
-source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/lib.sh" "$@"
 
 game_run 10 --help
 expect_eq "$GAME_STATUS" 0 "--help status"

@@ -1,110 +1,168 @@
-#!/bin/bash
-# A mission game in the real binary: the paddle follows the bound keys, a
-# caught tile is dropped into the bin, and ESC (pause, then abandon) ends the
-# program with status 0. Screenshots go to test-output/e2e-play-*.png.
-set -u
-RUN_DIR=${1:?run folder}
-cd "$RUN_DIR" || exit 1
-OUT=test-output
-mkdir -p "$OUT"
+#!/usr/bin/env bash
+# A mission game in the real binary, played with keys sent by xdotool: the
+# goal strip and the drop-allowance lights are shown, the paddle follows the
+# bound keys, P pauses (the ramp stands still) and Right resumes, a caught
+# tile dropped into the bin lies there, and ESC (pause, then abandon) ends
+# the program with status 0. Screenshots go to test-output/test_play_mission/.
+#
+# Everything is measured against the empty play field of frame_reference:
+# the paddle is where its lane's strip differs from it, a tile is coming
+# where the lower ramp does, a tile lies in the bin where a cell does.
+source "$(dirname "$0")/lib.sh" "$@"
+e2e_need_data
+reference_make
 
-GAME=
-XVFB=
-cleanup() {
-    [ -n "$GAME" ] && kill "$GAME" 2>/dev/null
-    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
-}
-trap cleanup EXIT
+# Screen regions: the upper ramp above every flight of a missed, thrown or
+# dropped tile (only tiles coming down their lanes move there), and the lower
+# ramp of each lane, where a tile is about to reach the paddle.
+RAMP_TOP="400x68+226+100"
+lane_box() { echo "65x75+$((262 + 65 * ($1 - 1)))+200"; }
 
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Polls until the command succeeds or the deadline (seconds) passes.
-wait_for() {
-    local deadline=$(( $(date +%s) + $1 )); shift
-    until "$@"; do
-        [ "$(date +%s)" -ge "$deadline" ] && return 1
-        sleep 0.1
+# wait_lane LANE SECONDS NAME: polls until the paddle stands in LANE.
+wait_lane() {
+    local deadline=$(($(now_ms) + $2 * 1000)) shot lane=""
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        shot="$(screenshot "$3")"
+        lane="$(paddle_lane "$shot")"
+        [ "$lane" = "$1" ] && return 0
+        sleep 0.05
     done
+    e2e_fail "the paddle is in lane '$lane', not $1, after $2 s (test-output/$E2E_NAME/$3.png)"
 }
 
-# A display of its own, away from the low numbers other runs tend to use.
-for n in $(shuf -i 200-299 -n 20); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-    XVFB=$!
-    export DISPLAY=":$n"
-    wait_for 10 xdpyinfo >/dev/null 2>&1 && kill -0 "$XVFB" 2>/dev/null && break
-    kill "$XVFB" 2>/dev/null
-    XVFB=
-done
-[ -n "$XVFB" ] || fail "Xvfb did not start"
-./zwonk --windowed --seed 7 >"$OUT/e2e-play.log" 2>&1 &
-GAME=$!
-window() { xdotool search --name '^zwonk$' 2>/dev/null | head -1; }
-wait_for 30 test -n "$(window)" || fail "no game window on $DISPLAY: $(grep -v ALSA "$OUT/e2e-play.log" | head -3)"
-WIN=$(window)
-
-shot() { import -window "$WIN" "$OUT/e2e-play-$1.png"; }
-# Mean brightness of a frame region (screen coordinates) in 0-1.
-brightness() { convert "$OUT/e2e-play-$1.png" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:; }
-differs() { [ "$(compare -metric AE -crop "$3" "$OUT/e2e-play-$1.png" "$OUT/e2e-play-$2.png" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
-
-# The paddle of lane L stands at screen x 63 L + 184, y about 315-360.
-lane_box() { echo "102x40+$(( 63 * $1 + 184 ))+316"; }
-
-sleep 1.5
-shot start
-hold Left 0.35          # three lanes at most: 131 ms per lane
-sleep 0.3
-shot left
-differs start left "$(lane_box 1)" || fail "paddle did not come to lane 1"
-differs start left "$(lane_box 3)" || fail "paddle did not leave lane 3"
-
-# Play by eye: the lower band of the ramp, split in five columns under the
-# lanes, compared with the empty ramp shows where a tile is coming. The paddle
-# goes there and drops what it holds when nothing is coming. Play goes on
-# until a tile lies in the bin (screen 261-577, 432-550), which changes well
-# over a thousand pixels of the empty bin.
-band() {
-    convert "$OUT/e2e-play-$1.png" -crop 325x75+262+200 +repage -scale '5x1!' -colorspace Gray -depth 8 txt:- |
-        awk -F'[(,)]' 'NR > 1 { printf "%d ", $3 }'
+# ramp_moves SECONDS NAME: true when two screenshots in a row differ on the
+# upper ramp within the time.
+ramp_moves() {
+    local deadline=$(($(now_ms) + $1 * 1000)) a b
+    a="$(screenshot "$2-a")"
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        sleep 0.1
+        b="$(screenshot "$2-b")"
+        [ "$(diff_count "$a" "$b" "$RAMP_TOP")" -gt 0 ] && return 0
+        cp "$b" "$a"
+    done
+    return 1
 }
-bin_changed() {
-    compare -metric AE -fuzz 5% -crop 300x100+265+440 "$OUT/e2e-play-start.png" "$OUT/e2e-play-$1.png" null: 2>&1 |
-        cut -d' ' -f1 | cut -d. -f1
+
+# ramp_still NAME: true when the upper ramp stays the same for 0.6 s.
+ramp_still() {
+    local a b
+    a="$(screenshot "$1-a")"
+    sleep 0.6
+    b="$(screenshot "$1-b")"
+    [ "$(diff_count "$a" "$b" "$RAMP_TOP")" = 0 ]
 }
-BASE=$(band start)
-LANE=1
-FOUND=0
-END_AT=$(( $(date +%s) + 60 ))
-while [ "$(date +%s)" -lt "$END_AT" ]; do
-    shot played
-    if [ "$(bin_changed played)" -gt 1000 ]; then
-        FOUND=1
+
+e2e_copy_run_files
+inputs="$(cd "$E2E_WORK" && ls -A)"
+game_start --windowed --seed 7
+wait_for_game_window 20 windowed
+expect_eq "$(echo "$GAME_WINDOW" | awk '{print $4}')" "1024x768+0+0" "window geometry (screen coordinates are window coordinates)"
+focus_game_window
+
+# The start: the paddle in lane 3, the goal of mission 1 and three lights.
+deadline=$(($(now_ms) + 10000))
+while :; do
+    shot="$(screenshot start)"
+    if [ "$(paddle_lane "$shot")" = 3 ] && [ "$(layer_diff "$shot" goal-strip)" = 0 ] &&
+        [ "$(layer_diff "$shot" allowance-strip)" = 0 ]; then
         break
     fi
-    TARGET=$(echo "$BASE | $(band played)" | awk -F'|' '{
-        n = split($1, a, " "); split($2, b, " "); best = 0; bestDiff = 4
-        for (i = 1; i <= n; i++) { d = b[i] - a[i]; if (d < 0) d = -d; if (d > bestDiff) { bestDiff = d; best = i } }
-        print best }')
-    if [ "$TARGET" -eq 0 ]; then
-        hold Up 0.2
-    elif [ "$TARGET" -gt "$LANE" ]; then
-        hold Right 0.05; LANE=$(( LANE + 1 )); sleep 0.09
-    elif [ "$TARGET" -lt "$LANE" ]; then
-        hold Left 0.05; LANE=$(( LANE - 1 )); sleep 0.09
+    [ "$(now_ms)" -lt "$deadline" ] ||
+        e2e_fail "no start picture with the paddle in lane 3, the goal strip and the lights within 10 s:" \
+            "paddle lane $(paddle_lane "$shot"); $(frame_report "$shot")"
+    sleep 0.05
+done
+
+# The paddle follows the keys: held left it goes to lane 1 and stops there
+# (one lane about every 131 ms), a tap on right brings it to lane 2.
+hold_key Left 0.45
+wait_lane 1 3 left
+hold_key Right 0.05
+wait_lane 2 3 right
+
+# P pauses: the tiles coming down the ramp stand still until Right.
+ramp_moves 6 playing || e2e_fail "the tiles on the ramp do not move during play"
+hold_key p 0.3
+game_running || e2e_fail "the game ended on P"
+sleep 0.2
+ramp_still paused || e2e_fail "the ramp moves in the pause"
+screenshot paused >/dev/null
+hold_key Right 0.05
+ramp_moves 3 resumed || e2e_fail "the ramp does not move again after Right ended the pause"
+
+# Play by eye until a tile lies in the bin: go to the lane where a tile is
+# coming, drop what the paddle holds when nothing is coming. A tile lies in
+# the bottom cell of a column when the cell differs from the empty bin in
+# two screenshots in a row.
+cells=""
+for c in 1 2 3 4 5; do cells="$cells $(place cell "$c" 5)"; done
+lanes=""
+for l in 1 2 3 4 5; do lanes="$lanes $(lane_box "$l")"; done
+strips=""
+for l in 1 2 3 4 5; do strips="$strips $(place paddle "$l")"; done
+deadline=$(($(now_ms) + 45000))
+landed=0
+resting=""
+while [ "$landed" = 0 ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "no tile lay in the bin after 45 s of play (test-output/$E2E_NAME/play.png)"
+    game_running || e2e_fail "the game ended during play"
+    shot="$(screenshot play)"
+    # shellcheck disable=SC2086
+    read -r -a d <<<"$(empty_diffs "$shot" $cells $lanes $strips)"
+    lane=0
+    most=100
+    for l in 1 2 3 4 5; do
+        if [ "${d[$((l + 9))]}" -gt "$most" ]; then
+            most=${d[$((l + 9))]}
+            lane=$l
+        fi
+    done
+    filled=""
+    for c in 0 1 2 3 4; do
+        [ "${d[$c]}" -gt 1000 ] && filled="$filled $((c + 1))"
+    done
+    for c in $filled; do
+        case " $resting " in *" $c "*) landed=$c ;; esac
+    done
+    resting="$filled"
+    [ "$landed" = 0 ] || break
+    target=0
+    most=150
+    for l in 1 2 3 4 5; do
+        if [ "${d[$((l + 4))]}" -gt "$most" ]; then
+            most=${d[$((l + 4))]}
+            target=$l
+        fi
+    done
+    if [ "$target" = 0 ]; then
+        hold_key Up 0.2
+    elif [ "$lane" != 0 ] && [ "$target" -gt "$lane" ]; then
+        hold_key Right 0.05
+    elif [ "$lane" != 0 ] && [ "$target" -lt "$lane" ]; then
+        hold_key Left 0.05
     fi
 done
-[ "$FOUND" -eq 1 ] || fail "no tile reached the bin within a minute"
-# The goal strip below the ramp holds text.
-awk -v v="$(brightness played 300x50+315+595)" 'BEGIN { exit !(v > 0.02) }' || fail "goal strip empty"
+shot="$(screenshot tile-in-bin)"
 
-# ESC pauses; held, it abandons the game and the program ends.
-hold Escape 0.5
-wait_for 15 bash -c "! kill -0 $GAME 2>/dev/null" || fail "program did not end after ESC"
-wait "$GAME"
-STATUS=$?
-GAME=
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
-echo "PASS"
+# The goal strip is unchanged (one tile makes no zwonk) and the lights are
+# still shown.
+expect_eq "$(layer_diff "$shot" goal-strip)" 0 "pixels of the goal strip unlike the start"
+region_drawn "$shot" "$(place layer allowance-strip)" || e2e_fail "the drop-allowance lights are gone"
+
+# ESC pauses, and ESC held in the pause abandons the game: the program ends.
+# While the pause panel opens at once, the ESC that paused is still held in
+# the pause and ends it; once the panel takes its time to open, or while a
+# missed tile's failure sequence holds the loop, another ESC is needed.
+presses=0
+while game_running && [ "$presses" -lt 3 ]; do
+    presses=$((presses + 1))
+    hold_key Escape "$([ "$presses" = 1 ] && echo 0.3 || echo 1.5)"
+    deadline=$(($(now_ms) + 3000))
+    while game_running && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
+done
+game_wait_exit 10
+expect_eq "$GAME_STATUS" 0 "status after ESC in the pause"
+# shellcheck disable=SC2086
+expect_only_files $inputs zwonk.cfg
+e2e_pass "paddle followed the keys, P paused, a tile lay in column $landed of the bin, ESC ($presses presses) ended with status 0"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up failures: a message, exit status 1, no signal, no file written.
-source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/lib.sh" "$@"
 
 # check_failure LABEL EXPECTED_TEXT_PATTERN [game options...]: runs the game,
 # reads its message box, and checks the status and the working directory.
@@ -24,10 +24,6 @@ check_failure() {
 # No display: the library cannot start; the cause goes to stderr.
 e2e_clear_work
 e2e_copy_run_files
-game_start_nodisplay() {
-    (cd "$E2E_WORK" && exec env -u DISPLAY "$E2E_RUN_DIR/zwonk" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" </dev/null) &
-    GAME_PID=$!
-}
 before="$(cd "$E2E_WORK" && ls -A)"
 game_start_nodisplay
 game_wait_exit 20

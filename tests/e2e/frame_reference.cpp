@@ -1,0 +1,234 @@
+// frame_reference: what the screen of the real game must show at the start of
+// a mission game, before the first tile is dealt, for the end-to-end tests.
+//
+//   frame_reference ZWONK_DAT OUT_DIR
+//
+// It brings the game's surfaces to the state the program has when its first
+// play frame is composed (the same start-up steps, on the simulated platform,
+// in a working directory without zwonk.cfg), then places every layer of the
+// play-field frame itself, from the table below, in the order the frame is
+// built: the topmost opaque pixel of each screen position belongs to its
+// layer. Written to OUT_DIR:
+//   expected.bmp  the checked pixels of every layer, colour 0 elsewhere
+//   mask.bmp      white where a pixel is checked, black elsewhere
+//   empty.bmp     the whole static play field (the paddle left out)
+//   layer-NAME.bmp / mask-NAME.bmp  the same for each layer, cut to its box
+//   places.txt    "layer NAME X Y W H PIXELS", "cell C R X Y W H",
+//                 "paddle LANE X Y W H" in screen coordinates
+// Pixels that change from frame to frame are not checked: the paddle (it
+// animates) and the figure's eyes (they blink by a flood fill).
+#include <allegro.h>
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "flow/game_flow.h"
+#include "flow/settings.h"
+#include "highscores/highscores.h"
+#include "playfield/playfield.h"
+#include "rules/game_state.h"
+#include "rules/missions.h"
+#include "screens/panels.h"
+#include "shell/assets.h"
+#include "shell/platform.h"
+
+enum Source { Sheet, Background, Overlay };
+
+struct Layer {
+    const char *name;
+    Source source;
+    int sx, sy, w, h;   // source rectangle
+    int fx, fy;         // place in frame coordinates
+};
+
+// Back to front, as the play frame is composed. Missed, thrown and dropping
+// tiles, the paddle and the bin's contents have nothing to draw at the start.
+static const Layer Layers[] = {
+    {"figure", Sheet, 176, 794, 59, 65, 80, 70},
+    {"plate", Sheet, 5, 795, 170, 70, 850, 720},
+    {"ramp-upper", Background, 61, 0, 400, 350, 276, 150},
+    {"allowance-strip", Background, 104, 540, 312, 19, 315, 331},
+    {"tiles-left", Overlay, 480, 105, 40, 15, 455, 127},
+    {"ramp-lower", Background, 61, 350, 400, 145, 276, 500},
+    {"heading-plate", Sheet, 180, 139, 280, 120, 750, 80},
+    {"side-panel", Background, 600, 250, 271, 414, 750, 260},
+    {"score-box", Overlay, 220, 0, 170, 220, 798, 380},
+    {"bin-front", Sheet, 75, 680, 404, 110, 272, 678},
+    {"ramp-top", Sheet, 295, 803, 129, 44, 411, 113},
+    {"goal-strip", Overlay, 390, 0, 320, 65, 315, 695},
+    {"statistics", Overlay, 800, 0, 90, 200, 100, 590},
+};
+enum { LayerCount = sizeof Layers / sizeof Layers[0] };
+
+// The figure's eyes, flood-filled for a blink (frame coordinates).
+static const int EyePoints[2][2] = {{106, 111}, {117, 111}};
+
+// The paddle: drawn at frame (63 lane + 234, 365), 102 x 39, with no tiles
+// on it. Its centre strip, 24 wide, lies inside it and outside its
+// neighbours' pictures, so it tells which lane the paddle is in.
+enum { PaddleY = 365, PaddleW = 102, PaddleH = 39, StripW = 24 };
+static int paddleX(int lane) { return 63 * lane + 234; }
+
+enum { ScreenW = 1024, ScreenH = 768, Margin = 50, CellW = 70, CellH = 36, CellYOffset = 30 };
+enum { Unchecked = -1 };
+
+static int16_t owner[ScreenH][ScreenW];
+static PALETTE gamePalette;
+static PALETTE greyPalette;
+
+static BITMAP *sourceOf(Source s)
+{
+    return s == Sheet ? assets.SpriteSheet : s == Background ? assets.BackgroundSurface : assets.OverlaySurface;
+}
+
+static int fail(const char *what)
+{
+    fprintf(stderr, "frame_reference: %s\n", what);
+    return 1;
+}
+
+// The start-up steps that shape the first play frame, in the program's
+// order (intro and closing screens draw nothing that stays), then the
+// preparation of a new mission game.
+static void startMissionGame()
+{
+    setDefaultKeys();
+    loadingScreen();
+    buildSidePanel();
+    setUpPalette(0);
+    computeBinCells();
+    setUpPalette(1);
+    clear_to_color(assets.OverlaySurface, 0);
+    applyBorderColours();
+    resetScore();
+    setMission(0);
+    loadHighScores();
+    renderPanel(PANEL_SCORING_LINE, 10);
+
+    resetPlayField();
+    gameMode = Mission;
+    resetScore();
+    setMission(1);
+    tileStream(STREAM_START);
+    game.bankruptPending = 0;
+}
+
+static bool save(BITMAP *bmp, const std::string &path, PALETTE pal)
+{
+    return save_bitmap(path.c_str(), bmp, pal) == 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 3)
+        return fail("usage: frame_reference ZWONK_DAT OUT_DIR");
+    const std::string out = argv[2];
+    if (platformInitLibrary() != 0 || platformSetGraphics(0) != 0)
+        return fail("cannot start Allegro without a display");
+    assets.data = load_datafile(argv[1]);
+    if (assets.data == NULL || validateDataFile(assets.data) != 0)
+        return fail("the data file does not load");
+    assets.SpriteSheet = (BITMAP *)assets.data[OBJ_SPRITE_SHEET].dat;
+    assets.TextFont = (FONT *)assets.data[OBJ_TEXT_FONT].dat;
+    assets.NumberFont = (FONT *)assets.data[OBJ_NUMBER_FONT].dat;
+    assets.TitleFont = (FONT *)assets.data[OBJ_TITLE_FONT].dat;
+    assets.ScoreFont = (FONT *)assets.data[OBJ_SCORE_FONT].dat;
+    if (createSurfaces() != 0)
+        return fail("cannot create the surfaces");
+    startMissionGame();
+
+    memcpy(gamePalette, default_palette, sizeof(PALETTE));
+    for (int i = 0; i < 36; i++)
+        gamePalette[210 + i] = TileColourTable[i];
+    for (int i = 0; i < 256; i++)
+        greyPalette[i].r = greyPalette[i].g = greyPalette[i].b = i / 4;
+
+    // The whole static frame, layer by layer, and who owns each pixel.
+    BITMAP *empty = create_bitmap_ex(8, ScreenW, ScreenH);
+    clear_to_color(empty, 0);
+    for (int y = 0; y < ScreenH; y++)
+        for (int x = 0; x < ScreenW; x++)
+            owner[y][x] = Unchecked;
+    for (int i = 0; i < LayerCount; i++) {
+        const Layer &l = Layers[i];
+        BITMAP *src = sourceOf(l.source);
+        for (int y = 0; y < l.h; y++) {
+            for (int x = 0; x < l.w; x++) {
+                int c = getpixel(src, l.sx + x, l.sy + y);
+                int px = l.fx + x - Margin, py = l.fy + y - Margin;
+                if (c <= 0 || px < 0 || py < 0 || px >= ScreenW || py >= ScreenH)
+                    continue;
+                putpixel(empty, px, py, c);
+                owner[py][px] = (int16_t)i;
+            }
+        }
+    }
+
+    // Not checked: the eyes (each point's closed area in the frame) and the
+    // paddle in its starting lane.
+    for (const int *p : EyePoints) {
+        BITMAP *filled = create_bitmap_ex(8, ScreenW, ScreenH);
+        blit(empty, filled, 0, 0, 0, 0, ScreenW, ScreenH);
+        int px = p[0] - Margin, py = p[1] - Margin;
+        floodfill(filled, px, py, (getpixel(empty, px, py) + 1) & 255);
+        for (int y = 0; y < ScreenH; y++)
+            for (int x = 0; x < ScreenW; x++)
+                if (getpixel(filled, x, y) != getpixel(empty, x, y))
+                    owner[y][x] = Unchecked;
+        destroy_bitmap(filled);
+    }
+    for (int y = 0; y < PaddleH; y++)
+        for (int x = 0; x < PaddleW; x++)
+            owner[PaddleY - Margin + y][paddleX(paddle.lane) - Margin + x] = Unchecked;
+
+    BITMAP *expected = create_bitmap_ex(8, ScreenW, ScreenH);
+    BITMAP *mask = create_bitmap_ex(8, ScreenW, ScreenH);
+    clear_to_color(expected, 0);
+    clear_to_color(mask, 0);
+    for (int y = 0; y < ScreenH; y++)
+        for (int x = 0; x < ScreenW; x++)
+            if (owner[y][x] != Unchecked) {
+                putpixel(expected, x, y, getpixel(empty, x, y));
+                putpixel(mask, x, y, 255);
+            }
+    bool ok = save(expected, out + "/expected.bmp", gamePalette) && save(mask, out + "/mask.bmp", greyPalette) &&
+              save(empty, out + "/empty.bmp", gamePalette);
+
+    FILE *places = fopen((out + "/places.txt").c_str(), "w");
+    if (places == NULL)
+        return fail("cannot write places.txt");
+    for (int i = 0; i < LayerCount; i++) {
+        const Layer &l = Layers[i];
+        int x0 = l.fx - Margin, y0 = l.fy - Margin;
+        int x1 = x0 + l.w < ScreenW ? x0 + l.w : ScreenW, y1 = y0 + l.h < ScreenH ? y0 + l.h : ScreenH;
+        BITMAP *part = create_bitmap_ex(8, x1 - x0, y1 - y0);
+        BITMAP *partMask = create_bitmap_ex(8, x1 - x0, y1 - y0);
+        clear_to_color(part, 0);
+        clear_to_color(partMask, 0);
+        int pixels = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+                if (owner[y][x] == i) {
+                    putpixel(part, x - x0, y - y0, getpixel(empty, x, y));
+                    putpixel(partMask, x - x0, y - y0, 255);
+                    pixels++;
+                }
+        ok = ok && save(part, out + "/layer-" + l.name + ".bmp", gamePalette) &&
+             save(partMask, out + "/mask-" + l.name + ".bmp", greyPalette);
+        fprintf(places, "layer %s %d %d %d %d %d\n", l.name, x0, y0, x1 - x0, y1 - y0, pixels);
+        destroy_bitmap(part);
+        destroy_bitmap(partMask);
+    }
+    for (int c = 1; c <= 5; c++)
+        for (int r = 1; r <= 5; r++)
+            fprintf(places, "cell %d %d %d %d %d %d\n", c, r, BinCellX[c][r] - Margin,
+                    BinCellY[c][r] + CellYOffset - Margin, CellW, CellH);
+    for (int lane = 1; lane <= 5; lane++)
+        fprintf(places, "paddle %d %d %d %d %d\n", lane, paddleX(lane) + (PaddleW - StripW) / 2 - Margin,
+                PaddleY - Margin, StripW, PaddleH);
+    fclose(places);
+    if (!ok)
+        return fail("cannot write the pictures");
+    return 0;
+}
