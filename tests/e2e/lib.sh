@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the end-to-end tests of the real binary. A test script sources
 # this file with the run folder (and, for the picture checks, the
 # frame_reference program) as its arguments:

@@ -14,8 +14,7 @@ ATTEMPTS=3
 
 # frame_matches MODE: takes screenshots while the tiles-left counter still
 # shows the full supply, until one matches the expected frame in every
-# checked pixel. Sets PICTURE; on a mismatch BEST_DIFF and BEST_SHOT hold the
-# closest shot.
+# checked pixel. On a mismatch BEST_DIFF and BEST_SHOT hold the closest shot.
 frame_matches() {
     local mode=$1 deadline=$(($(now_ms) + 8000)) seen=0 shot d
     while [ "$(now_ms)" -lt "$deadline" ]; do
@@ -24,10 +23,7 @@ frame_matches() {
         if [ "$(layer_diff "$shot" tiles-left)" = 0 ]; then
             seen=1
             d="$(frame_diff "$shot")"
-            if [ "$d" = 0 ]; then
-                PICTURE="$shot"
-                return 0
-            fi
+            [ "$d" = 0 ] && return 0
             if [ -z "$BEST_DIFF" ] || [ "$d" -lt "$BEST_DIFF" ]; then
                 BEST_DIFF=$d
                 BEST_SHOT="$E2E_TMP/best-$mode.png"

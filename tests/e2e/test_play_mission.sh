@@ -13,10 +13,24 @@ e2e_need_data
 reference_make
 
 # Screen regions: the upper ramp above every flight of a missed, thrown or
-# dropped tile (only tiles coming down their lanes move there), and the lower
-# ramp of each lane, where a tile is about to reach the paddle.
+# dropped tile (only tiles coming down their lanes move there); the foot of
+# each lane's ramp, where a tile is about to reach the paddle (above the
+# lights, which flash after a miss), and the stretch above it.
 RAMP_TOP="400x68+226+100"
-lane_box() { echo "65x75+$((262 + 65 * ($1 - 1)))+200"; }
+near_box() { echo "65x60+$((262 + 65 * ($1 - 1)))+220"; }
+far_box() { echo "65x50+$((262 + 65 * ($1 - 1)))+170"; }
+
+# move_paddle FROM TO: one hold of the key that moves the paddle the whole
+# way (one lane at once, then one about every 131 ms while held).
+move_paddle() {
+    local n=$(($2 - $1)) key=Right
+    if [ "$n" -lt 0 ]; then
+        n=$((-n))
+        key=Left
+    fi
+    [ "$n" -gt 0 ] && hold_key "$key" "$(awk -v n="$n" 'BEGIN { printf "%.3f", 0.131 * (n - 1) + 0.06 }')"
+    return 0
+}
 
 # wait_lane LANE SECONDS NAME: polls until the paddle stands in LANE.
 wait_lane() {
@@ -92,55 +106,59 @@ hold_key Right 0.05
 ramp_moves 3 resumed || e2e_fail "the ramp does not move again after Right ended the pause"
 
 # Play by eye until a tile lies in the bin: go to the lane where a tile is
-# coming, drop what the paddle holds when nothing is coming. A tile lies in
-# the bottom cell of a column when the cell differs from the empty bin in
-# two screenshots in a row.
-cells=""
-for c in 1 2 3 4 5; do cells="$cells $(place cell "$c" 5)"; done
-lanes=""
-for l in 1 2 3 4 5; do lanes="$lanes $(lane_box "$l")"; done
-strips=""
-for l in 1 2 3 4 5; do strips="$strips $(place paddle "$l")"; done
+# nearest the paddle (or, with none near, where one is coming), and drop what
+# the paddle holds when nothing is near. A tile lies in the bottom cell of a
+# column when the cell differs from the empty bin in two screenshots in a row.
+# Screenshots of the loop are uncompressed, for speed; the last is kept.
+boxes=""
+for c in 1 2 3 4 5; do boxes="$boxes $(place cell "$c" 5)"; done
+for l in 1 2 3 4 5; do boxes="$boxes $(near_box "$l")"; done
+for l in 1 2 3 4 5; do boxes="$boxes $(far_box "$l")"; done
+for l in 1 2 3 4 5; do boxes="$boxes $(place paddle "$l")"; done
+# The lane (1-5) whose region of group G (0 cells, 1 near, 2 far, 3 paddle)
+# differs most from the empty field, by more than MIN pixels; else 0.
+most_in() {
+    local g=$1 min=$2 best=0 i
+    for i in 1 2 3 4 5; do
+        if [ "${d[$((5 * g + i - 1))]}" -gt "$min" ]; then
+            min=${d[$((5 * g + i - 1))]}
+            best=$i
+        fi
+    done
+    echo "$best"
+}
 deadline=$(($(now_ms) + 45000))
 landed=0
 resting=""
-while [ "$landed" = 0 ]; do
-    [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "no tile lay in the bin after 45 s of play (test-output/$E2E_NAME/play.png)"
+shot="$E2E_TMP/play.miff"
+while :; do
+    if [ "$(now_ms)" -ge "$deadline" ]; then
+        convert "$shot" "$E2E_OUTPUT/play.png"
+        e2e_fail "no tile lay in the bin after 45 s of play (test-output/$E2E_NAME/play.png)"
+    fi
     game_running || e2e_fail "the game ended during play"
-    shot="$(screenshot play)"
+    import -window root "$shot" || e2e_fail "no screenshot of $DISPLAY"
     # shellcheck disable=SC2086
-    read -r -a d <<<"$(empty_diffs "$shot" $cells $lanes $strips)"
-    lane=0
-    most=100
-    for l in 1 2 3 4 5; do
-        if [ "${d[$((l + 9))]}" -gt "$most" ]; then
-            most=${d[$((l + 9))]}
-            lane=$l
-        fi
-    done
+    read -r -a d <<<"$(empty_diffs "$shot" $boxes)"
     filled=""
-    for c in 0 1 2 3 4; do
-        [ "${d[$c]}" -gt 1000 ] && filled="$filled $((c + 1))"
+    for c in 1 2 3 4 5; do
+        [ "${d[$((c - 1))]}" -gt 1000 ] && filled="$filled $c"
     done
     for c in $filled; do
         case " $resting " in *" $c "*) landed=$c ;; esac
     done
     resting="$filled"
     [ "$landed" = 0 ] || break
-    target=0
-    most=150
-    for l in 1 2 3 4 5; do
-        if [ "${d[$((l + 4))]}" -gt "$most" ]; then
-            most=${d[$((l + 4))]}
-            target=$l
-        fi
-    done
-    if [ "$target" = 0 ]; then
+    lane="$(most_in 3 100)"
+    near="$(most_in 1 150)"
+    if [ "$near" = 0 ]; then
         hold_key Up 0.2
-    elif [ "$lane" != 0 ] && [ "$target" -gt "$lane" ]; then
-        hold_key Right 0.05
-    elif [ "$lane" != 0 ] && [ "$target" -lt "$lane" ]; then
-        hold_key Left 0.05
+        target="$(most_in 2 100)"
+    else
+        target=$near
+    fi
+    if [ "$lane" != 0 ] && [ "$target" != 0 ]; then
+        move_paddle "$lane" "$target"
     fi
 done
 shot="$(screenshot tile-in-bin)"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private Xvfb, 1024 x 768 x 24. xvfb_start exports DISPLAY and sets
 # XVFB_PID and XVFB_LOG (the server's messages, for failure reports);
 # xvfb_stop ends it.
