@@ -82,3 +82,28 @@ if [ -f "$E2E_RUN_DIR/zwonk.dat" ]; then
 else
     echo "note: no zwonk.dat in the run folder; real-file truncations not tried"
 fi
+
+# No sound device the game may use: a copy of the game whose allegro.cfg
+# (read from beside the executable) insists on ALSA, and an ALSA
+# configuration that points at a card that does not exist.
+e2e_clear_work
+e2e_copy_run_files
+cp "$E2E_RUN_DIR/zwonk" "$E2E_WORK/zwonk"
+printf '[sound]\npatches = patches.dat\ndigi_card = ALSA\n' >"$E2E_WORK/allegro.cfg"
+cp "$HOME/.asoundrc" "$E2E_TMP/asoundrc.saved"
+printf 'pcm.!default { type hw card 9 }\n' >"$HOME/.asoundrc"
+before="$(cd "$E2E_WORK" && ls -A)"
+GAME_STATUS=""
+GAME_ARGS="(copy with ALSA forced)"
+GAME_STARTED_MS=$(now_ms)
+(cd "$E2E_WORK" && exec setsid ./zwonk >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" </dev/null) &
+GAME_PID=$!
+wait_for_message 30
+game_wait_exit 20
+mv "$E2E_TMP/asoundrc.saved" "$HOME/.asoundrc"
+expect_eq "$GAME_STATUS" 1 "no sound device: exit status"
+echo "$MESSAGE_TEXT" | head -1 | grep -q '^Error initialising sound system$' ||
+    e2e_fail "no sound device: message '$MESSAGE_TEXT'"
+# shellcheck disable=SC2086
+expect_only_files $before
+e2e_pass "no sound device: '$(echo "$MESSAGE_TEXT" | tr '\n' ' ')'"
