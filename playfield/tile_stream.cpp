@@ -2,6 +2,8 @@
 // growing jumps and hands them to the paddle at the bottom.
 #include "playfield/playfield.h"
 
+#include <cstdio>
+
 #include <allegro.h>
 
 #include "flow/settings.h"
@@ -37,7 +39,10 @@ static void drawTilesLeft(int value, bool highlight)
     BITMAP *overlay = assets.OverlaySurface;
     int colour = (value <= 5 && highlight && gameMode == Mission) ? 12 : 2;
     rectfill(overlay, 480, 105, 520, 120, 0);
-    textprintf_centre_ex(overlay, assets.TextFont, 500, 100, colour, -1, "%d", value);
+    // Formatted here: Allegro's textprintf allocates on every call.
+    char text[16];
+    snprintf(text, sizeof text, "%d", value);
+    textout_centre_ex(overlay, assets.TextFont, text, 500, 100, colour, -1);
 }
 
 // Every colour 1..C gets (N + C) / C tiles; the deck is then shuffled in five
