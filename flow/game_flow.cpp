@@ -41,6 +41,20 @@ int waitingPanel(int)
     return 0;
 }
 
+void prepareGame()
+{
+    if (gameMode == RestoredMission) {
+        gameMode = Mission;
+        setMission(game.missionNumber);
+        dropAllowance(ALLOWANCE_DRAW);
+        scoreDisplay(-1, 0);
+    } else {
+        resetScore();
+        setMission(1);
+    }
+    tileStream(STREAM_START);
+}
+
 void runGameFlow()
 {
     leftFromPause = false;
@@ -54,16 +68,7 @@ void runGameFlow()
         if (gameMode == None)
             gameMode = Mission;
         clearKeyBuffer();
-        if (gameMode == RestoredMission) {
-            gameMode = Mission;
-            setMission(game.missionNumber);
-            dropAllowance(ALLOWANCE_DRAW);
-            scoreDisplay(-1, 0);
-        } else {
-            resetScore();
-            setMission(1);
-        }
-        tileStream(STREAM_START);
+        prepareGame();
         waitingPanel(0);
         game.bankruptPending = 0;
         playGame();

@@ -2,6 +2,9 @@
 #pragma once
 
 void runGameFlow();
+// A chosen game made ready to play: a restored mission resumed, or a new
+// game from mission 1; the tile stream started.
+void prepareGame();
 void playGame();
 int waitingPanel(int offerSave);   // non-zero when the game was saved
 void loadingScreen();

@@ -4,14 +4,8 @@
 # (for example -R Config or -L e2e).
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${ZWONK_BUILD_DIR:-$root/build}"
-cores="$(nproc)"
-jobs=$((cores < 8 ? cores : 8))
-
-bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja
-ninja -C "$build" -j"$jobs"
+# shellcheck source=build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/build.sh"
 
 # shellcheck source=../tests/e2e/xvfb.sh
 source "$root/tests/e2e/xvfb.sh"

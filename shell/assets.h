@@ -62,3 +62,7 @@ int initialise(int windowed);
 
 // The main sequence after initialise; returns the exit status.
 int runMainSequence();
+// Its steps around the intro: settings, side panel, palette and tiles, bin
+// cells before it; palette, overlays, score, mission and high scores after.
+void prepareBeforeIntro();
+void prepareAfterIntro();

@@ -200,14 +200,17 @@ int initialise(int windowed)
     return 0;
 }
 
-int runMainSequence()
+void prepareBeforeIntro()
 {
     setDefaultKeys();
     loadingScreen();
     buildSidePanel();
     setUpPalette(0);
     computeBinCells();
-    introSequence();
+}
+
+void prepareAfterIntro()
+{
     setUpPalette(1);
     clear_to_color(assets.OverlaySurface, 0);
     applyBorderColours();
@@ -215,6 +218,13 @@ int runMainSequence()
     setMission(0);
     loadHighScores();
     renderPanel(PANEL_SCORING_LINE, 10);
+}
+
+int runMainSequence()
+{
+    prepareBeforeIntro();
+    introSequence();
+    prepareAfterIntro();
     runGameFlow();
     writeConfig();
     closingSequence();

@@ -93,24 +93,11 @@ static int fail(const char *what)
 // preparation of a new mission game.
 static void startMissionGame()
 {
-    setDefaultKeys();
-    loadingScreen();
-    buildSidePanel();
-    setUpPalette(0);
-    computeBinCells();
-    setUpPalette(1);
-    clear_to_color(assets.OverlaySurface, 0);
-    applyBorderColours();
-    resetScore();
-    setMission(0);
-    loadHighScores();
-    renderPanel(PANEL_SCORING_LINE, 10);
-
+    prepareBeforeIntro();
+    prepareAfterIntro();
     resetPlayField();
     gameMode = Mission;
-    resetScore();
-    setMission(1);
-    tileStream(STREAM_START);
+    prepareGame();
     game.bankruptPending = 0;
 }
 

@@ -27,14 +27,7 @@ protected:
     }
     void TearDown() override { restoreArt(); }
 
-    void startMission(int number, int tiles, int colours)
-    {
-        gameMode = Mission;
-        game.missionNumber = number;
-        game.missionTiles = tiles;
-        game.missionColours = colours;
-        tileStream(STREAM_START);
-    }
+    void startMission(int number, int tiles, int colours) { startTestMission(number, tiles, colours); }
     // One pass of a play loop: step, compose, the accel key as the game loop
     // handles it, idle.
     static bool loopPass()

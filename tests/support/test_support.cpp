@@ -108,6 +108,15 @@ void zwonkTestResetState()
     resetPlayField();
 }
 
+void startTestMission(int number, int tiles, int colours)
+{
+    gameMode = Mission;
+    game.missionNumber = number;
+    game.missionTiles = tiles;
+    game.missionColours = colours;
+    tileStream(STREAM_START);
+}
+
 const char *zwonkSaveBitmap(const char *name, BITMAP *bmp)
 {
     static char path[512];

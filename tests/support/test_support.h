@@ -15,6 +15,10 @@ bool zwonkRealData();
 // time 0, compositor flags cleared, surfaces cleared, play field reset.
 void zwonkTestResetState();
 
+// Starts the tile stream of a mission game with the given number, tiles and
+// colours, without loading the mission's row.
+void startTestMission(int number, int tiles, int colours);
+
 // Writes a bitmap as a PNG-convertible PCX under the run folder's
 // test-output directory (for looking at what a test drew). Returns the path.
 const char *zwonkSaveBitmap(const char *name, struct BITMAP *bmp);

@@ -28,14 +28,7 @@ protected:
     }
     void TearDown() override { restoreArt(); }
 
-    void startMission(int number, int tiles, int colours)
-    {
-        gameMode = Mission;
-        game.missionNumber = number;
-        game.missionTiles = tiles;
-        game.missionColours = colours;
-        tileStream(STREAM_START);
-    }
+    void startMission(int number, int tiles, int colours) { startTestMission(number, tiles, colours); }
     void startEndless(int mode)
     {
         gameMode = mode;
