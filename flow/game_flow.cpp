@@ -18,7 +18,6 @@
 #include "shell/timers.h"
 
 // Panel types shown from here.
-enum { PANEL_GAME_PAUSED = 18, PANEL_ALL_MISSIONS_DONE = 36 };
 
 // Key-repeat thresholds of the controls, in ms of inputTimer.
 enum { MOVE_REPEAT = 130, DROP_REPEAT = 180, ACCEL_REPEAT = 7, THROW_REPEAT = 300 };
@@ -88,7 +87,7 @@ static bool pauseGame()
     bool panelShown = false;
     while (!keyDown(KEY_RIGHT)) {
         if (!panelShown) {
-            openPanel(210, 280, 370, 200, PANEL_GAME_PAUSED, 0);
+            openPanel(210, 280, 370, 200, PanelType::GamePaused, 0);
             animatePanel(400, 3);
             movePanel(52, 510, 800);
             panelShown = true;
@@ -147,7 +146,7 @@ static void applyControls()
 static void finishAllMissions()
 {
     clearKeyBuffer();
-    openPanel(400, 330, 280, 150, PANEL_ALL_MISSIONS_DONE, 0);
+    openPanel(400, 330, 280, 150, PanelType::AllMissionsDone, 0);
     animatePanel(400, 2);
     while (!keyPressed()) {
         composeFrame(GameWithPanel);

@@ -13,11 +13,6 @@
 #include "shell/timers.h"
 
 enum {
-    PANEL_FAILED_TILES_MISSED = 6,
-    PANEL_FAILED_NO_MORE_TILES = 7,
-    PANEL_FAILED_BIN_OVERLOAD = 8,
-    PANEL_GAME_OVER = 9,
-    PANEL_BANKRUPT = 22,
     NO_TILE_COUNTDOWN = 7,
 };
 
@@ -27,14 +22,14 @@ int checkGameEnd()
         waitMs(500, 9);
         drawGoalStrip();
         if (property() < 0) {
-            showFailure(PANEL_BANKRUPT);
+            showFailure(PanelType::Bankrupt);
             return 1;
         }
         game.bankruptPending = 0;
         return 0;
     }
     if (dropAllowance(ALLOWANCE_QUERY) == 0) {
-        showFailure(PANEL_FAILED_TILES_MISSED);
+        showFailure(PanelType::FailedTilesMissed);
         return 1;
     }
     if (!rampDrained) {
@@ -51,24 +46,24 @@ int checkGameEnd()
                 game.bonusMissionFinished = 1;
                 return 0;
             }
-            showFailure(PANEL_FAILED_NO_MORE_TILES);
+            showFailure(PanelType::FailedNoMoreTiles);
             return 1;
         }
     }
     if (drawBin(1)) {
-        showFailure(PANEL_FAILED_BIN_OVERLOAD);
+        showFailure(PanelType::FailedBinOverload);
         return 1;
     }
     return 0;
 }
 
-void showFailure(int panelType)
+void showFailure(PanelType panelType)
 {
     zoomPanelFrom(475, 130, 220, 125, panelType, 1000);
     setPanelPosition(365, 250);
     waitMs(1000, 2);
     animatePanel(600, -1);
-    renderPanel(PANEL_GAME_OVER, 0);
+    renderPanel(PanelType::GameOver, 0);
     animatePanel(600, 1);
     waitMs(1000, 2);
     animatePanel(600, -3);

@@ -1,6 +1,8 @@
 // The fifty missions, their goals and the progress towards them.
 #pragma once
 
+#include "screens/panel_types.h"
+
 enum ProgressEvent {
     ZwonksMade = 1,
     Horizontal,
@@ -57,4 +59,4 @@ void drawBanner();
 // End of a mission or a game.
 void missionSuccess();   // the success sequence of an accomplished mission
 int checkGameEnd();
-void showFailure(int panelType);
+void showFailure(PanelType panelType);

@@ -1,5 +1,5 @@
 // Panel contents (not built yet).
 #include "screens/panels.h"
 
-void renderPanel(int, int) {}
+void renderPanel(PanelType, int, int, int, int) {}
 void plainPanel() {}

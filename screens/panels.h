@@ -1,9 +1,9 @@
 // Panel contents, menus and settings screens.
 #pragma once
 
-enum PanelTypeCode { PANEL_NONE = 0, PANEL_SCORING_LINE = 20 };
+#include "screens/panel_types.h"
 
-void renderPanel(int type, int option);
+void renderPanel(PanelType type, int value, int value2 = 0, int value3 = 0, int line = 0);
 void plainPanel();
 void applyBorderColours();
 

@@ -4,7 +4,7 @@
 PanelBoxRecord PanelBox;
 
 void drawPanelBox(int, int, int) {}
-void openPanel(int, int, int, int, int, int) {}
+void openPanel(int, int, int, int, PanelType, int) {}
 void setPanelPosition(int x, int y)
 {
     PanelBox.x = x;
@@ -13,4 +13,4 @@ void setPanelPosition(int x, int y)
 void animatePanel(int, int) {}
 void movePanel(int, int, int) {}
 void dismissPanel() {}
-void zoomPanelFrom(int, int, int, int, int, int) {}
+void zoomPanelFrom(int, int, int, int, PanelType, int) {}

@@ -217,7 +217,7 @@ void prepareAfterIntro()
     resetScore();
     setMission(0);
     loadHighScores();
-    renderPanel(PANEL_SCORING_LINE, 10);
+    renderPanel(PanelType::ScoringLine, 10);
 }
 
 int runMainSequence()
