@@ -26,7 +26,7 @@ static void setUpFullPlayField()
 {
     zwonkTestInit();
     zwonkTestResetState();
-    gameMode = Mission;
+    gameMode = GameMode::Mission;
     game.missionNumber = 3;
     settings.show_stats = 1;
     settings.show_scoring = 1;
@@ -93,14 +93,14 @@ static void BM_ComposeFullPlayFieldFrame(benchmark::State &state)
         state.SkipWithError("allocations are not counted");
     // One frame first: the library grows its flood-fill scratch memory once.
     frameDue = true;
-    composeFrame(Game);
+    composeFrame(FrameKind::Game);
     long allocations = 0;
     for (auto _ : state) {
         restoreFlights();
         frameDue = true;
         frameTimer = 0;
         long before = heapAllocations;
-        composeFrame(Game);
+        composeFrame(FrameKind::Game);
         allocations += heapAllocations - before;
     }
     state.counters["allocs_per_frame"] = benchmark::Counter((double)allocations, benchmark::Counter::kAvgIterations);
@@ -117,7 +117,7 @@ static void BM_PresentFrame(benchmark::State &state)
     for (auto _ : state) {
         frameTimer = 1000;
         long before = heapAllocations;
-        composeFrame(Game);
+        composeFrame(FrameKind::Game);
         allocations += heapAllocations - before;
     }
     state.counters["allocs_per_frame"] = benchmark::Counter((double)allocations, benchmark::Counter::kAvgIterations);

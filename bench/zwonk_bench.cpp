@@ -47,7 +47,7 @@ static void BM_WholeSettlingAllocations(benchmark::State &state)
     zwonkTestInit();
     zwonkTestResetState();
     settings.FPS = 100;
-    gameMode = Mission;
+    gameMode = GameMode::Mission;
     game.missionNumber = 1;
     matchList.count = 0;
 

@@ -42,8 +42,8 @@ int waitingPanel(int)
 
 void prepareGame()
 {
-    if (gameMode == RestoredMission) {
-        gameMode = Mission;
+    if (gameMode == GameMode::RestoredMission) {
+        gameMode = GameMode::Mission;
         setMission(game.missionNumber);
         dropAllowance(ALLOWANCE_DRAW);
         scoreDisplay(-1, 0);
@@ -64,8 +64,8 @@ void runGameFlow()
         // otherwise a mission game starts (a restored game keeps its mode).
         if (leftFromPause)
             return;
-        if (gameMode == None)
-            gameMode = Mission;
+        if (gameMode == GameMode::NoGame)
+            gameMode = GameMode::Mission;
         clearKeyBuffer();
         prepareGame();
         waitingPanel(0);
@@ -83,7 +83,7 @@ static bool pauseGame()
         return false;
     bool withSheet = keyDown(KEY_F1) != 0;
     if (withSheet)
-        composeFrame(ToggleHelp);
+        composeFrame(FrameKind::ToggleHelp);
     bool panelShown = false;
     while (!keyDown(KEY_RIGHT)) {
         if (!panelShown) {
@@ -92,7 +92,7 @@ static bool pauseGame()
             movePanel(52, 510, 800);
             panelShown = true;
         }
-        composeFrame(GameWithPanel);
+        composeFrame(FrameKind::GameWithPanel);
         if (keyDown(KEY_LEFT)) {
             animatePanel(500, -3);
             soundSettings(1);
@@ -100,14 +100,14 @@ static bool pauseGame()
         }
         if (keyDown(KEY_ESC)) {
             if (withSheet)
-                composeFrame(ToggleHelp);
+                composeFrame(FrameKind::ToggleHelp);
             animatePanel(500, -3);
             return true;
         }
         platformIdle();
     }
     if (withSheet)
-        composeFrame(ToggleHelp);
+        composeFrame(FrameKind::ToggleHelp);
     animatePanel(400, -3);
     clearKeyBuffer();
     return false;
@@ -149,12 +149,12 @@ static void finishAllMissions()
     openPanel(400, 330, 280, 150, PanelType::AllMissionsDone, 0);
     animatePanel(400, 2);
     while (!keyPressed()) {
-        composeFrame(GameWithPanel);
+        composeFrame(FrameKind::GameWithPanel);
         platformIdle();
     }
     enterHighScore();
     game.allMissionsDone = 0;
-    gameMode = None;
+    gameMode = GameMode::NoGame;
 }
 
 void playGame()
@@ -176,12 +176,12 @@ void playGame()
         tileStream(STREAM_STEP);
         if (checkGameEnd()) {
             enterHighScore();
-            gameMode = None;
+            gameMode = GameMode::NoGame;
             return;
         }
-        composeFrame(Game);
+        composeFrame(FrameKind::Game);
         if (pauseGame()) {
-            gameMode = None;
+            gameMode = GameMode::NoGame;
             leftFromPause = true;
             return;
         }

@@ -131,7 +131,7 @@ static void settleBin()
         resolveZwonks(0);
         game.chainMultiplier++;
     }
-    if (gameMode == Zwonker && property() < 0)
+    if (gameMode == GameMode::Zwonker && property() < 0)
         game.bankruptPending = 1;
 }
 

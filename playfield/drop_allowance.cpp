@@ -24,7 +24,6 @@ enum {
     FLASH_SHADE_FIRST = 210,   // the three shades of the red tile colour
     FLASH_MS = 2000,
     FLASH_STEP_MS = 20,
-    FLASH_FRAME_KIND = 99,
 };
 
 struct DropAllowance {
@@ -75,7 +74,7 @@ static void failureSequence()
             ellipse(bg, x, LIGHT_Y, wobble + 18, wobble + 5, FLASH_SHADE_FIRST + rand() % 3);
             ellipsefill(bg, x, LIGHT_Y, wobble + 15, wobble + 3, FLASH_SHADE_FIRST + rand() % 3);
         }
-        waitMs(FLASH_STEP_MS, FLASH_FRAME_KIND);
+        waitMs(FLASH_STEP_MS, FrameKind::AllowanceFlash);
     }
     allowance.allowedMisses = 0;
 }

@@ -63,8 +63,8 @@ void dropTile()
         if (startDropFlight(lane, paddle.items[paddle.count], row) == 0)
             return;
         paddle.count--;
-        reportProgress(NOTICE_TILE_DROPPED_SAVED, 1);
-        reportProgress(NOTICE_TILE_DROPPED_TAX, 1);
+        reportProgress(ProgressEvent::TileDroppedSaved, 1);
+        reportProgress(ProgressEvent::TileDroppedTax, 1);
         return;
     }
 }
@@ -73,7 +73,7 @@ void throwBackTile()
 {
     if (paddle.count < 1)
         return;
-    if (gameMode == Zwonker) {
+    if (gameMode == GameMode::Zwonker) {
         if (property() - tax() < 0)
             return;
         property() -= tax();
@@ -132,7 +132,7 @@ void stepMissedFlights()
             playSample(OBJ_SAMPLE_FALL, settings.fall * 255 / 10, 155, 800, 0);
             f.counted = 1;
             statisticsOp(STAT_FALLS, STATS_RESET_OR_FALL);
-            if (gameMode == Zwonker) {
+            if (gameMode == GameMode::Zwonker) {
                 property() -= FallPenalty;
                 if (property() < 0)
                     game.bankruptPending = 1;

@@ -30,14 +30,14 @@ TileStreamRecord TileStream;
 
 static bool endlessMode()
 {
-    return gameMode == Zwonker || gameMode == Maniac;
+    return gameMode == GameMode::Zwonker || gameMode == GameMode::Maniac;
 }
 
 // The tiles-left counter on the overlay; the compositor shows (480, 105) 40 x 15.
 static void drawTilesLeft(int value, bool highlight)
 {
     BITMAP *overlay = assets.OverlaySurface;
-    int colour = (value <= 5 && highlight && gameMode == Mission) ? 12 : 2;
+    int colour = (value <= 5 && highlight && gameMode == GameMode::Mission) ? 12 : 2;
     rectfill(overlay, 480, 105, 520, 120, 0);
     // Formatted here: Allegro's textprintf allocates on every call.
     char text[16];
@@ -90,7 +90,7 @@ static void start()
     bool inUse = false;
     for (const RampSlot &slot : rampSlots)
         inUse |= slot.pos != 0;
-    rampDrained = gameMode == Mission && s.supplyCount == 0 && !inUse;
+    rampDrained = gameMode == GameMode::Mission && s.supplyCount == 0 && !inUse;
     drawTilesLeft(s.supplyCount, false);
 }
 
@@ -144,14 +144,14 @@ static int endlessCode()
 {
     TileStreamRecord &s = TileStream;
     s.supplyCount++;
-    if (gameMode == Zwonker && s.supplyCount % 40 == 0 && s.colourCount < 11)
+    if (gameMode == GameMode::Zwonker && s.supplyCount % 40 == 0 && s.colourCount < 11)
         s.colourCount++;
-    if (gameMode == Maniac && s.supplyCount % 30 == 0) {
+    if (gameMode == GameMode::Maniac && s.supplyCount % 30 == 0) {
         s.colourCount++;
         if (s.colourCount > 11)
             s.colourCount = 11;
         else
-            reportProgress(NOTICE_COLOUR_ADDED, 1);
+            reportProgress(ProgressEvent::ColourAdded, 1);
     }
     int code;
     int tries = 0;
@@ -191,14 +191,14 @@ static void dealTile()
     if (game.bonusTileRequested == 1) {
         code = TILE_BONUS;
         game.bonusTileRequested = 0;
-    } else if (gameMode == Mission && s.supplyCount >= 1 && s.supplyCount <= TILE_DECK_SIZE) {
+    } else if (gameMode == GameMode::Mission && s.supplyCount >= 1 && s.supplyCount <= TILE_DECK_SIZE) {
         // Only the mission deck is dealt from; the endless modes choose below.
         code = s.TileDeck[s.supplyCount - 1];
     }
     slot.pos = 1;
 
     int r = rand() % (105 - game.missionNumber);
-    if (gameMode == Mission && (r == 1 || r == 10 || r == 11) && JokerState == JOKER_NONE &&
+    if (gameMode == GameMode::Mission && (r == 1 || r == 10 || r == 11) && JokerState == JOKER_NONE &&
         !isBonusMission(game.missionNumber)) {
         code = TILE_JOKER;
         JokerState = JOKER_IN_PLAY;
@@ -252,7 +252,7 @@ static int movementPass(int op)
             }
         }
     }
-    rampDrained = rampDrained && s.supplyCount == 0 && gameMode == Mission;
+    rampDrained = rampDrained && s.supplyCount == 0 && gameMode == GameMode::Mission;
 
     bool freed = false;
     for (int i = RAMP_SLOTS - 1; i >= 0; i--) {

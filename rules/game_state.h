@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-enum GameMode { None = 0, Mission = 1, Zwonker = 2, Maniac = 3, RestoredMission = 4 };
+// Stored as a 32-bit value (the saved game holds it as one).
+enum class GameMode : int32_t { NoGame = 0, Mission = 1, Zwonker = 2, Maniac = 3, RestoredMission = 4 };
 
 enum { STAT_COUNT = 12, STAT_WEIGHTED = 10, STAT_FALLS = 11 };
 
@@ -32,7 +33,7 @@ struct GameState {
     int8_t allMissionsDone;
 };
 
-extern int32_t gameMode;   // a GameMode value
+extern GameMode gameMode;
 extern GameState game;
 
 // The fields that change their meaning with the mode.

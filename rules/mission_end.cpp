@@ -18,8 +18,8 @@ enum {
 
 int checkGameEnd()
 {
-    if (gameMode == Zwonker && game.bankruptPending) {
-        waitMs(500, 9);
+    if (gameMode == GameMode::Zwonker && game.bankruptPending) {
+        waitMs(500, FrameKind::Interlude);
         drawGoalStrip();
         if (property() < 0) {
             showFailure(PanelType::Bankrupt);
@@ -61,11 +61,11 @@ void showFailure(PanelType panelType)
 {
     zoomPanelFrom(475, 130, 220, 125, panelType, 1000);
     setPanelPosition(365, 250);
-    waitMs(1000, 2);
+    waitMs(1000, FrameKind::GameWithPanel);
     animatePanel(600, -1);
     renderPanel(PanelType::GameOver, 0);
     animatePanel(600, 1);
-    waitMs(1000, 2);
+    waitMs(1000, FrameKind::GameWithPanel);
     animatePanel(600, -3);
 }
 

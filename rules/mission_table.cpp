@@ -58,22 +58,22 @@ const MissionRow MissionTable[MISSION_ROWS] = {
     {0, 0, 0, 0, 0},
 };
 
-// What counts towards each target, by goal kind 11-24 (0: nothing).
+// What counts towards each target, by goal kind 11-24.
 const GoalCounting GoalCounts[GOAL_KIND_COUNT] = {
-    {ZwonksMade, 0},            // 11
-    {Horizontal, 0},            // 12
-    {Vertical, 0},              // 13
-    {Diagonal, 0},              // 14
-    {TileVanished, 0},          // 15
-    {ZwonkerEarned, 0},         // 16
-    {Horizontal, Diagonal},     // 17
-    {Horizontal, Vertical},     // 18
-    {Vertical, Diagonal},       // 19
-    {Diagonal, ZwonkerEarned},  // 20
-    {Horizontal4, 0},           // 21
-    {Horizontal5, 0},           // 22
-    {Diagonal4, 0},             // 23
-    {Diagonal5, 0},             // 24
+    {ProgressEvent::ZwonksMade, ProgressEvent::NoEvent},          // 11
+    {ProgressEvent::Horizontal, ProgressEvent::NoEvent},          // 12
+    {ProgressEvent::Vertical, ProgressEvent::NoEvent},            // 13
+    {ProgressEvent::Diagonal, ProgressEvent::NoEvent},            // 14
+    {ProgressEvent::TileVanished, ProgressEvent::NoEvent},        // 15
+    {ProgressEvent::ZwonkerEarned, ProgressEvent::NoEvent},       // 16
+    {ProgressEvent::Horizontal, ProgressEvent::Diagonal},         // 17
+    {ProgressEvent::Horizontal, ProgressEvent::Vertical},         // 18
+    {ProgressEvent::Vertical, ProgressEvent::Diagonal},           // 19
+    {ProgressEvent::Diagonal, ProgressEvent::ZwonkerEarned},      // 20
+    {ProgressEvent::Horizontal4, ProgressEvent::NoEvent},         // 21
+    {ProgressEvent::Horizontal5, ProgressEvent::NoEvent},         // 22
+    {ProgressEvent::Diagonal4, ProgressEvent::NoEvent},           // 23
+    {ProgressEvent::Diagonal5, ProgressEvent::NoEvent},           // 24
 };
 
 // Goal formats: the fourteen English ones, then the German ones, by goal kind.

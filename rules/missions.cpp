@@ -48,7 +48,7 @@ void loadMission()
     game.missionColours = row.missionColours;
     game.progress1 = 0;
     game.progress2 = 0;
-    if (gameMode == Zwonker) {
+    if (gameMode == GameMode::Zwonker) {
         taxedTiles() = 0;
         property() = 1000;
         tax() = 10;
@@ -64,20 +64,20 @@ static const GoalCounting *countingOf(int goalKind)
     return &GoalCounts[i];
 }
 
-void reportProgress(int event, int amount)
+void reportProgress(ProgressEvent event, int amount)
 {
-    if (gameMode == Mission) {
+    if (gameMode == GameMode::Mission) {
         const GoalCounting *counting = countingOf(game.goalKind);
         if (counting != nullptr && event == counting->target1Event)
             game.progress1 += amount;
         if (counting != nullptr && event == counting->target2Event)
             game.progress2 += amount;
-    } else if (gameMode == Zwonker && event == NOTICE_TILE_DROPPED_TAX) {
+    } else if (gameMode == GameMode::Zwonker && event == ProgressEvent::TileDroppedTax) {
         property() -= tax();
         taxedTiles() += 1;
-    } else if (gameMode == Maniac && event == NOTICE_TILE_DROPPED_SAVED) {
+    } else if (gameMode == GameMode::Maniac && event == ProgressEvent::TileDroppedSaved) {
         tilesSaved() += 1;
-    } else if (gameMode == Maniac && event == NOTICE_COLOUR_ADDED) {
+    } else if (gameMode == GameMode::Maniac && event == ProgressEvent::ColourAdded) {
         colourLevel() += 1;
     }
     drawGoalStrip();
@@ -85,7 +85,7 @@ void reportProgress(int event, int amount)
 
 int checkMissionComplete()
 {
-    if (gameMode != Mission) {
+    if (gameMode != GameMode::Mission) {
         drawGoalStrip();
         return 0;
     }
@@ -151,13 +151,13 @@ static void drawManiacStatus(BITMAP *overlay)
 
 void drawGoalStrip()
 {
-    if (game.missionNumber == 0 || gameMode == None)
+    if (game.missionNumber == 0 || gameMode == GameMode::NoGame)
         return;
     BITMAP *overlay = assets.OverlaySurface;
     rectfill(overlay, STRIP_LEFT, STRIP_TOP, STRIP_RIGHT, STRIP_BOTTOM, 0);
-    if (gameMode == Zwonker)
+    if (gameMode == GameMode::Zwonker)
         drawZwonkerStatus(overlay);
-    else if (gameMode == Maniac)
+    else if (gameMode == GameMode::Maniac)
         drawManiacStatus(overlay);
     else
         drawMissionGoal(overlay);

@@ -3,7 +3,12 @@
 
 #include "screens/panel_types.h"
 
-enum ProgressEvent {
+#include <cstdint>
+
+// What reportProgress is told. The first ten count towards mission goals; the
+// last three are the notices of the endless modes, through the same entry point.
+enum class ProgressEvent : int32_t {
+    NoEvent = 0,
     ZwonksMade = 1,
     Horizontal,
     Vertical,
@@ -13,13 +18,11 @@ enum ProgressEvent {
     Horizontal4,
     Horizontal5,
     Diagonal4,
-    Diagonal5
+    Diagonal5,
+    TileDroppedSaved = 221,
+    ColourAdded = 222,
+    TileDroppedTax = 231,
 };
-
-// Notices of the endless modes, through the same entry point.
-enum { NOTICE_TILE_DROPPED_SAVED = 221, NOTICE_TILE_DROPPED_TAX = 231, NOTICE_COLOUR_ADDED = 222 };
-
-#include <cstdint>
 
 enum { MISSION_COUNT = 50, MISSION_ROWS = MISSION_COUNT + 2, GOAL_KIND_FIRST = 11, GOAL_KIND_COUNT = 14 };
 
@@ -35,8 +38,8 @@ struct MissionRow {
 // The progress events that count towards the first and second target of a
 // goal kind (0: none).
 struct GoalCounting {
-    int8_t target1Event;
-    int8_t target2Event;
+    ProgressEvent target1Event;
+    ProgressEvent target2Event;
 };
 
 extern const MissionRow MissionTable[MISSION_ROWS];   // [m] is mission m
@@ -47,7 +50,7 @@ extern const char *const BonusGoalHeading[2];
 
 void setMission(int n);
 void loadMission();
-void reportProgress(int event, int amount);
+void reportProgress(ProgressEvent event, int amount);
 int checkMissionComplete();
 void drawGoalStrip();
 

@@ -39,9 +39,9 @@ void scoreDisplay(int points, int zwonker)
         game.score += points;
     if (zwonker > 0) {
         game.zwonkerTotal += zwonker;
-        if (gameMode == Zwonker)
+        if (gameMode == GameMode::Zwonker)
             property() += zwonker;
-        reportProgress(ZwonkerEarned, zwonker);
+        reportProgress(ProgressEvent::ZwonkerEarned, zwonker);
     }
     drawScoreBox();
 }
@@ -64,12 +64,12 @@ void drawBanner()
     rectfill(overlay, 220, 0, 389, text_height(assets.NumberFont) - 1, 0);
     const char *text = nullptr;
     char number[16];
-    if (gameMode == Zwonker) {
+    if (gameMode == GameMode::Zwonker) {
         text = ZwonkerBanner[lang];
-    } else if (gameMode == Mission) {
+    } else if (gameMode == GameMode::Mission) {
         snprintf(number, sizeof number, "%d", (int)game.missionNumber);
         text = number;
-    } else if (gameMode == Maniac) {
+    } else if (gameMode == GameMode::Maniac) {
         text = ManiacBanner[lang];
     }
     if (text != nullptr)

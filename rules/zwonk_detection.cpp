@@ -12,21 +12,21 @@ struct DiagonalCheck {
     int length;      // CheckLength
     int column;      // first cell
     int row;
-    int direction;
+    Direction direction;
 };
 
 // The ten diagonals of three cells or more, in the order they are checked.
 static const DiagonalCheck DiagonalChecks[10] = {
-    {CHECK_THREE, 1, 3, DIR_DOWN_RIGHT},
-    {CHECK_FOUR, 1, 2, DIR_DOWN_RIGHT},
-    {CHECK_FIVE, 1, 1, DIR_DOWN_RIGHT},
-    {CHECK_FOUR, 5, 2, DIR_DOWN_LEFT},
-    {CHECK_FOUR, 2, 1, DIR_DOWN_RIGHT},
-    {CHECK_THREE, 3, 1, DIR_DOWN_RIGHT},
-    {CHECK_THREE, 5, 3, DIR_DOWN_LEFT},
-    {CHECK_FIVE, 5, 1, DIR_DOWN_LEFT},
-    {CHECK_FOUR, 4, 1, DIR_DOWN_LEFT},
-    {CHECK_THREE, 3, 1, DIR_DOWN_LEFT},
+    {CHECK_THREE, 1, 3, Direction::DownRight},
+    {CHECK_FOUR, 1, 2, Direction::DownRight},
+    {CHECK_FIVE, 1, 1, Direction::DownRight},
+    {CHECK_FOUR, 5, 2, Direction::DownLeft},
+    {CHECK_FOUR, 2, 1, Direction::DownRight},
+    {CHECK_THREE, 3, 1, Direction::DownRight},
+    {CHECK_THREE, 5, 3, Direction::DownLeft},
+    {CHECK_FIVE, 5, 1, Direction::DownLeft},
+    {CHECK_FOUR, 4, 1, Direction::DownLeft},
+    {CHECK_THREE, 3, 1, Direction::DownLeft},
 };
 
 // A tile of any colour, the joker included; empty, reserved and marked cells
@@ -34,7 +34,7 @@ static const DiagonalCheck DiagonalChecks[10] = {
 static inline bool canStart(int v) { return v >= 1 && v <= 899; }
 static inline bool continues(int v, int colour) { return v == colour || v == TILE_JOKER; }
 
-static void found(int row, int column, int length, int direction)
+static void found(int row, int column, int length, Direction direction)
 {
     game.matchesFound++;
     recordZwonk(row, column, length, direction);
@@ -42,7 +42,7 @@ static void found(int row, int column, int length, int direction)
 
 // Straight line: L[1..5] are the cells of a row (left to right) or of a
 // column (top to bottom); fixed is the row's or the column's number.
-static void scanLine(const int32_t *L, int fixed, int direction)
+static void scanLine(const int32_t *L, int fixed, Direction direction)
 {
     int p = 1;
     while (p <= 3) {
@@ -63,7 +63,7 @@ static void scanLine(const int32_t *L, int fixed, int direction)
             p = s + 1;
             continue;
         }
-        if (direction == DIR_HORIZONTAL)
+        if (direction == Direction::Horizontal)
             found(fixed, p, n, direction);
         else
             found(p, fixed, n, direction);
@@ -75,17 +75,17 @@ static void scanLine(const int32_t *L, int fixed, int direction)
     }
 }
 
-static inline int stepColumn(int direction) { return direction == DIR_DOWN_RIGHT ? 1 : -1; }
+static inline int stepColumn(Direction direction) { return direction == Direction::DownRight ? 1 : -1; }
 
 // Reads the cells C1..C[length] of a diagonal into C[1..].
-static void readDiagonal(int column, int row, int direction, int length, int32_t *C)
+static void readDiagonal(int column, int row, Direction direction, int length, int32_t *C)
 {
     int dc = stepColumn(direction);
     for (int i = 1; i <= length; i++, column += dc, row++)
         C[i] = BinGrid[column][row];
 }
 
-static void threeCheck(int column, int row, int direction)
+static void threeCheck(int column, int row, Direction direction)
 {
     int32_t C[4];
     readDiagonal(column, row, direction, 3, C);
@@ -97,7 +97,7 @@ static void threeCheck(int column, int row, int direction)
     }
 }
 
-static void fourCheck(int column, int row, int direction)
+static void fourCheck(int column, int row, Direction direction)
 {
     int32_t C[5];
     readDiagonal(column, row, direction, 4, C);
@@ -113,7 +113,7 @@ static void fourCheck(int column, int row, int direction)
     threeCheck(column + stepColumn(direction), row + 1, direction);
 }
 
-static void fiveCheck(int column, int row, int direction)
+static void fiveCheck(int column, int row, Direction direction)
 {
     int32_t C[6];
     readDiagonal(column, row, direction, 5, C);
@@ -145,12 +145,12 @@ void detectZwonks()
     for (int r = 1; r <= 5; r++) {
         for (int c = 1; c <= 5; c++)
             L[c] = BinGrid[c][r];
-        scanLine(L, r, DIR_HORIZONTAL);
+        scanLine(L, r, Direction::Horizontal);
     }
     for (int c = 1; c <= 5; c++) {
         for (int r = 1; r <= 5; r++)
             L[r] = BinGrid[c][r];
-        scanLine(L, c, DIR_VERTICAL);
+        scanLine(L, c, Direction::Vertical);
     }
     for (const DiagonalCheck &d : DiagonalChecks) {
         if (d.length == CHECK_THREE)

@@ -41,7 +41,7 @@ PACKFILE *savedGameFile = nullptr;
 static int32_t pendingKinds[MATCH_CAPACITY + 1];
 static int pendingCount = 0;
 
-void recordZwonk(int row, int column, int length, int direction)
+void recordZwonk(int row, int column, int length, Direction direction)
 {
     if (matchList.count >= MATCH_CAPACITY)
         return;
@@ -104,13 +104,13 @@ static void scorePending()
         int k = pendingKinds[i];
         int n = zwonkKindLength(k);
         game.statistics.counter[STAT_WEIGHTED] += n - 2;
-        reportProgress(ZwonksMade, n - 2);
+        reportProgress(ProgressEvent::ZwonksMade, n - 2);
         game.statistics.counter[k] += 1;
         points += ZwonkKinds[k].points;
         zwonker += ZwonkKinds[k].zwonker;
-        if (isBonusMission(game.missionNumber) && gameMode == Mission && !game.bonusTileRequested && n >= 4)
+        if (isBonusMission(game.missionNumber) && gameMode == GameMode::Mission && !game.bonusTileRequested && n >= 4)
             game.bonusTileRequested = 1;
-        if (gameMode == Zwonker) {
+        if (gameMode == GameMode::Zwonker) {
             if (n == 4) {
                 lowerTax(10);
             } else if (n == 5) {
@@ -168,28 +168,28 @@ void statisticsOp(int value, int op)
     emptyPending();
 }
 
-static void stepOf(int direction, int &dc, int &dr)
+static void stepOf(Direction direction, int &dc, int &dr)
 {
-    dc = direction == DIR_VERTICAL ? 0 : direction == DIR_DOWN_LEFT ? -1 : 1;
-    dr = direction == DIR_HORIZONTAL ? 0 : 1;
+    dc = direction == Direction::Vertical ? 0 : direction == Direction::DownLeft ? -1 : 1;
+    dr = direction == Direction::Horizontal ? 0 : 1;
 }
 
 static void reportKind(const ZwonkMatch &m)
 {
-    if (m.matchDirection == DIR_HORIZONTAL) {
-        reportProgress(Horizontal, 1);
+    if (m.matchDirection == Direction::Horizontal) {
+        reportProgress(ProgressEvent::Horizontal, 1);
         if (m.matchLength == 4)
-            reportProgress(Horizontal4, 1);
+            reportProgress(ProgressEvent::Horizontal4, 1);
         else if (m.matchLength == 5)
-            reportProgress(Horizontal5, 1);
-    } else if (m.matchDirection == DIR_VERTICAL) {
-        reportProgress(Vertical, 1);
+            reportProgress(ProgressEvent::Horizontal5, 1);
+    } else if (m.matchDirection == Direction::Vertical) {
+        reportProgress(ProgressEvent::Vertical, 1);
     } else {
-        reportProgress(Diagonal, 1);
+        reportProgress(ProgressEvent::Diagonal, 1);
         if (m.matchLength == 4)
-            reportProgress(Diagonal4, 1);
+            reportProgress(ProgressEvent::Diagonal4, 1);
         else if (m.matchLength == 5)
-            reportProgress(Diagonal5, 1);
+            reportProgress(ProgressEvent::Diagonal5, 1);
     }
 }
 
@@ -210,10 +210,10 @@ void resolveZwonks(int silent)
     statisticsOp(0, STATS_SCORE_PENDING);
 
     if (silent) {
-        waitMs(SILENT_WAIT_MS, 2);
+        waitMs(SILENT_WAIT_MS, FrameKind::GameWithPanel);
     } else {
         playSample(OBJ_SAMPLE_VANISH, volumeScale(settings.away), SOUND_PAN, SOUND_FREQUENCY, 0);
-        waitMs(VANISH_WAIT_MS, 8);
+        waitMs(VANISH_WAIT_MS, FrameKind::Vanishing);
     }
 
     // Top row first, so a column with several marked cells loses all of them.
@@ -223,7 +223,7 @@ void resolveZwonks(int silent)
             int v = BinGrid[c][r];
             if (v <= CELL_MARK)
                 continue;
-            reportProgress(TileVanished, 1);
+            reportProgress(ProgressEvent::TileVanished, 1);
             if (v == BONUS_TILE_MARKED_ONCE)
                 bonusTiles++;
             for (int above = r; above >= 2; above--)

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Step of a recorded line. Code 2 is not used.
-enum Direction { DIR_HORIZONTAL = 0, DIR_VERTICAL = 1, DIR_DOWN_RIGHT = 3, DIR_DOWN_LEFT = 4 };
+enum class Direction : int32_t { Horizontal = 0, Vertical = 1, DownRight = 3, DownLeft = 4 };
 
 // One recorded zwonk. The first cell is the leftmost cell of a horizontal
 // zwonk and the topmost cell of every other one.
@@ -12,7 +12,7 @@ struct ZwonkMatch {
     int32_t matchRow;
     int32_t matchColumn;
     int32_t matchLength;     // 3, 4 or 5
-    int32_t matchDirection;  // a Direction
+    Direction matchDirection;
 };
 
 enum { MATCH_CAPACITY = 52 };
@@ -36,15 +36,15 @@ struct ZwonkKindRow {
 enum { ZWONK_KIND_COUNT = 10 };
 extern const ZwonkKindRow ZwonkKinds[ZWONK_KIND_COUNT];
 
-inline int zwonkKind(int direction, int length)
+inline int zwonkKind(Direction direction, int length)
 {
-    int line = direction == DIR_HORIZONTAL ? 0 : direction == DIR_VERTICAL ? 1 : 2;
+    int line = direction == Direction::Horizontal ? 0 : direction == Direction::Vertical ? 1 : 2;
     return 1 + 3 * line + (length - 3);
 }
 inline int zwonkKindLength(int kind) { return (kind - 1) % 3 + 3; }
 
 void detectZwonks();
-void recordZwonk(int row, int column, int length, int direction);
+void recordZwonk(int row, int column, int length, Direction direction);
 void resolveZwonks(int silent);
 
 enum StatisticsOpCode { STATS_RESET_OR_FALL = 0, STATS_RECORD_KIND = 1, STATS_SCORE_PENDING = 2, STATS_SAVE = 999, STATS_LOAD = 998 };

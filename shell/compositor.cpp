@@ -21,11 +21,11 @@ void blitPanel()
                 PanelBox.width, PanelBox.height);
 }
 
-void composeFrame(int kind)
+void composeFrame(FrameKind kind)
 {
     if (!backdropStepped)
         backdropStepped = backdrop(BACKDROP_STEP) != 0;
-    if (kind == ToggleHelp)
+    if (kind == FrameKind::ToggleHelp)
         helpVisible = !helpVisible;
 
     if (frameTimer > framePeriod()) {
@@ -41,12 +41,12 @@ void composeFrame(int kind)
     BITMAP *sheet = assets.SpriteSheet;
     BITMAP *bg = assets.BackgroundSurface;
     BITMAP *overlay = assets.OverlaySurface;
-    bool animated = kind != PanelOnly;
+    bool animated = kind != FrameKind::PanelOnly;
 
     clear_to_color(frame, 0);
     backdrop(BACKDROP_DRAW);
     backdropStepped = false;
-    if (kind != Backdrop) {
+    if (kind != FrameKind::Backdrop) {
         masked_blit(sheet, frame, 176, 794, 80, 70, 59, 65);
         masked_blit(sheet, frame, 5, 795, 850, 720, 170, 70);
         if (rand() % 50 == 0) {
@@ -54,7 +54,7 @@ void composeFrame(int kind)
             floodfill(frame, 117, 111, 14);
         }
         masked_blit(bg, frame, 61, 0, 276, 150, 400, 350);
-        if (gameMode != Zwonker)
+        if (gameMode != GameMode::Zwonker)
             masked_blit(bg, frame, 104, 540, 315, 331, 312, 19);
         masked_blit(overlay, frame, 480, 105, 455, 127, 40, 15);
         if (animated)
@@ -79,7 +79,7 @@ void composeFrame(int kind)
             masked_blit(overlay, frame, 390, 0, 315, 695, 320, 65);
         if (settings.show_stats)
             masked_blit(overlay, frame, 800, 0, 100, 590, 90, 200);
-        if (kind == GameWithPanel || kind == PanelOnly)
+        if (kind == FrameKind::GameWithPanel || kind == FrameKind::PanelOnly)
             blitPanel();
     }
     frameDue = false;

@@ -1,11 +1,24 @@
 // Composition of every frame from its layers, paced by the frame period.
 #pragma once
 
-enum FrameKind { Game = 0, GameWithPanel = 2, ToggleHelp = 4, PanelOnly = 6, Backdrop = 7 };
+// Which layers a composed frame has. Only the first five choose layers; the
+// others compose exactly like Game and name what their callers are doing.
+// NoFrame is for waitMs alone: a wait that draws nothing.
+enum class FrameKind : int {
+    NoFrame = -1,
+    Game = 0,            // the play field with every layer
+    GameWithPanel = 2,   // Game plus the current message panel
+    ToggleHelp = 4,      // toggles the scoring sheet, then as Game
+    PanelOnly = 6,       // the play field without its three animated layers, plus the panel
+    Backdrop = 7,        // only the animated backdrop
+    Vanishing = 8,       // while zwonked tiles vanish from the bin
+    Interlude = 9,       // a pause between two steps: bankruptcy check, after the high scores
+    AllowanceFlash = 99, // while the drop-allowance lights flash
+};
 
 extern bool frameDue;
 extern bool helpVisible;
 extern bool backdropStepped;
 
-void composeFrame(int kind);
+void composeFrame(FrameKind kind);
 void blitPanel();

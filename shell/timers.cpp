@@ -39,11 +39,11 @@ int framePeriod()
     return 1000 / fps;
 }
 
-void waitMs(int milliseconds, int frameKind)
+void waitMs(int milliseconds, FrameKind frameKind)
 {
     waitTimer = 0;
     while (waitTimer < milliseconds) {
-        if (frameKind != 0)
+        if (frameKind != FrameKind::NoFrame)
             composeFrame(frameKind);
         platformIdle();
     }

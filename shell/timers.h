@@ -1,6 +1,8 @@
 // Counters advanced by the two timer callbacks, the wait and the frame period.
 #pragma once
 
+#include "shell/compositor.h"
+
 extern volatile int inputTimer;
 extern volatile int frameTimer;
 extern volatile int animTimer;
@@ -16,5 +18,6 @@ void TenthTick();         // every 100 ms
 // Milliseconds between presented frames: 1000 / FPS, with FPS below 1 taken as 1.
 int framePeriod();
 
-// Waits the given time, composing frames of the given kind (0: draws nothing).
-void waitMs(int milliseconds, int frameKind);
+// Waits the given time, composing frames of the given kind; FrameKind::NoFrame
+// draws nothing.
+void waitMs(int milliseconds, FrameKind frameKind);

@@ -96,7 +96,7 @@ static void startMissionGame()
     prepareBeforeIntro();
     prepareAfterIntro();
     resetPlayField();
-    gameMode = Mission;
+    gameMode = GameMode::Mission;
     prepareGame();
     game.bankruptPending = 0;
 }

@@ -31,7 +31,7 @@ protected:
         zwonkTestInit();
         zwonkTestResetState();
         settings.FPS = 100;
-        gameMode = Mission;
+        gameMode = GameMode::Mission;
         game.missionNumber = 1;
         matchList.count = 0;
         simSetTimeLimit(60000);
@@ -207,17 +207,17 @@ TEST_F(BinDrop, ChainRunsTheResolutionWithMultipliersOneAndTwo)
 
 struct BankruptCase {
     const char *name;
-    int mode;
+    GameMode mode;
     int property;
     const char *rows[5];
     int pending;
 };
 
 const BankruptCase BankruptCases[] = {
-    {"zwonker mode below 0, no zwonk", Zwonker, -5, {E, E, E, E, "ab..."}, 1},
-    {"zwonker mode at 0", Zwonker, 0, {E, E, E, E, "ab..."}, 0},
-    {"zwonker mode, a zwonk lifts it to 15", Zwonker, -5, {E, E, E, E, "aa..."}, 0},
-    {"mission mode ignores the field", Mission, -5, {E, E, E, E, "ab..."}, 0},
+    {"zwonker mode below 0, no zwonk", GameMode::Zwonker, -5, {E, E, E, E, "ab..."}, 1},
+    {"zwonker mode at 0", GameMode::Zwonker, 0, {E, E, E, E, "ab..."}, 0},
+    {"zwonker mode, a zwonk lifts it to 15", GameMode::Zwonker, -5, {E, E, E, E, "aa..."}, 0},
+    {"mission mode ignores the field", GameMode::Mission, -5, {E, E, E, E, "ab..."}, 0},
 };
 
 TEST_F(BinDrop, SettlingInZwonkerModeFlagsBankruptcy)
@@ -384,7 +384,7 @@ TEST_F(BinDrop, CompositorStepsTheFlightOncePerFrame)
     startDropFlight(5, 3, 5);
     long landedAt = -1;
     while (simNow < 2000 && landedAt < 0) {
-        composeFrame(Game);
+        composeFrame(FrameKind::Game);
         platformIdle();
         if (BinGrid[5][5] == 3)
             landedAt = simNow;
@@ -395,7 +395,7 @@ TEST_F(BinDrop, CompositorStepsTheFlightOncePerFrame)
     startDropFlight(4, 3, 5);
     long until = simNow + 200;
     while (simNow < until) {
-        composeFrame(PanelOnly);
+        composeFrame(FrameKind::PanelOnly);
         platformIdle();
     }
     EXPECT_EQ(dropFlights[0].y, 300);

@@ -62,7 +62,7 @@ protected:
         extraHook = nullptr;
         simSetTimeLimit(60000);
         simSetTickHook(record);
-        gameMode = Mission;
+        gameMode = GameMode::Mission;
         setMission(1);
         tileStream(STREAM_START);
     }
@@ -234,7 +234,7 @@ TEST_F(PlayLoop, EscInThePauseAbandonsTheGame)
         playGame();
         EXPECT_GE(simNow, 400) << "pause key " << pauseKey;
         EXPECT_LE(simNow, 402) << "pause key " << pauseKey;
-        EXPECT_EQ(gameMode, None);
+        EXPECT_EQ(gameMode, GameMode::NoGame);
         EXPECT_EQ(game.score, 120);   // abandoned: nothing else happens
         EXPECT_FALSE(helpVisible) << "pause key " << pauseKey;   // the sheet is hidden again
     }
@@ -269,8 +269,8 @@ TEST_F(PlayLoop, AccomplishedMissionLoadsTheNext)
 {
     extraHook = [] {
         if (simNow == 100) {
-            reportProgress(Vertical, 1);
-            reportProgress(Vertical, 1);
+            reportProgress(ProgressEvent::Vertical, 1);
+            reportProgress(ProgressEvent::Vertical, 1);
             JokerState = JOKER_IN_PLAY;
             game.bonusTileRequested = 1;
         }
@@ -289,7 +289,7 @@ TEST_F(PlayLoop, AllMissionsDoneEndsTheGameAfterAKey)
     setMission(50);
     extraHook = [] {
         if (simNow == 100) {
-            reportProgress(Vertical, 2);
+            reportProgress(ProgressEvent::Vertical, 2);
         }
     };
     simPressAt(50, KEY_A, 'a');   // typed during play: the buffer is cleared, it does not count
@@ -300,7 +300,7 @@ TEST_F(PlayLoop, AllMissionsDoneEndsTheGameAfterAKey)
     EXPECT_LE(simNow, 1502);
     EXPECT_EQ(game.missionNumber, 51);
     EXPECT_EQ(game.allMissionsDone, 0);
-    EXPECT_EQ(gameMode, None);
+    EXPECT_EQ(gameMode, GameMode::NoGame);
 }
 
 // The flow: a game lost by misses is followed by a new one; abandoning a game
@@ -309,7 +309,7 @@ TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
 {
     static long lostAt, restartedAt;
     lostAt = restartedAt = -1;
-    gameMode = None;
+    gameMode = GameMode::NoGame;
     extraHook = [] {
         if (simNow == 300) {
             game.progress1 = 1;
@@ -320,7 +320,7 @@ TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
         }
         if (simNow == 500)
             countMiss();   // the fourth: the lights flash, the game is over
-        if (lostAt < 0 && gameMode == Mission && dropAllowance(ALLOWANCE_QUERY) == 0)
+        if (lostAt < 0 && gameMode == GameMode::Mission && dropAllowance(ALLOWANCE_QUERY) == 0)
             lostAt = simNow;
         if (lostAt >= 0 && restartedAt < 0 && dropAllowance(ALLOWANCE_QUERY) == 3) {
             restartedAt = simNow;
@@ -333,7 +333,7 @@ TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
     EXPECT_GT(restartedAt, lostAt);
     EXPECT_GE(simNow, restartedAt + 1000);
     EXPECT_LE(simNow, restartedAt + 1002);
-    EXPECT_EQ(gameMode, None);
+    EXPECT_EQ(gameMode, GameMode::NoGame);
     EXPECT_EQ(game.missionNumber, 1);
     EXPECT_EQ(game.progress1, 0);
     EXPECT_EQ(game.score, 0);             // a new game starts from nothing
@@ -343,12 +343,14 @@ TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
 // A restored game resumes its stored mission with its stored score and full targets.
 TEST_F(PlayLoop, FlowResumesARestoredGame)
 {
-    gameMode = RestoredMission;
+    gameMode = GameMode::RestoredMission;
     game.missionNumber = 23;
     game.score = 700;
     game.progress1 = 4;
-    static int modeSeen, targetsSeen;
-    modeSeen = targetsSeen = -1;
+    static GameMode modeSeen;
+    static int targetsSeen;
+    modeSeen = GameMode::NoGame;
+    targetsSeen = -1;
     extraHook = [] {
         if (simNow == 100) {
             modeSeen = gameMode;
@@ -357,7 +359,7 @@ TEST_F(PlayLoop, FlowResumesARestoredGame)
     };
     simPressAt(200, KEY_ESC);
     runGameFlow();
-    EXPECT_EQ(modeSeen, Mission);
+    EXPECT_EQ(modeSeen, GameMode::Mission);
     EXPECT_EQ(targetsSeen, 5200);
     EXPECT_EQ(game.missionNumber, 23);
     EXPECT_EQ(game.score, 700);

@@ -34,7 +34,7 @@ protected:
     {
         bool moved = stepTimer > 60;
         tileStream(STREAM_STEP);
-        composeFrame(Game);
+        composeFrame(FrameKind::Game);
         if (keyDown(keyBindings.keys[KEY_ACTION_ACCEL]) && inputTimer > 7) {
             stepTimer = 59;
             inputTimer = 0;

@@ -86,7 +86,7 @@ TEST_P(RobotSeed, AccomplishesTheFirstThreeMissionsInOneGame)
     EXPECT_EQ(robotReport.lostByMisses, 0);
     EXPECT_EQ(robotReport.falls, 0);
     EXPECT_GE(robotReport.drops, 3 * 2 * 3);   // two lines of three in each mission
-    EXPECT_EQ(gameMode, None);
+    EXPECT_EQ(gameMode, GameMode::NoGame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RobotSeed, ::testing::Values(3, 6, 17, 29));
@@ -155,7 +155,7 @@ TEST_P(RobotPlan, ChoosesTheMoveForTheTopTile)
 {
     const PlanCase &p = GetParam();
     SCOPED_TRACE(p.name);
-    gameMode = Mission;
+    gameMode = GameMode::Mission;
     setMission(p.mission);
     loadBin(p.bin);
     paddle.count = 0;

@@ -19,7 +19,7 @@ protected:
 
 TEST_F(Timing, WaitWithoutFramesDrawsNothing)
 {
-    waitMs(500, 0);
+    waitMs(500, FrameKind::NoFrame);
     EXPECT_EQ(simNow, 500);
     EXPECT_EQ(simPresentCount, 0);
 }
@@ -65,7 +65,7 @@ TEST_F(Timing, PacingPresentsEveryPeriodPlusOne)
         settings.FPS = (int8_t)c.fps;
         EXPECT_EQ(framePeriod(), c.period) << "FPS " << c.fps;
         while (simPresentCount < 6) {
-            composeFrame(Game);
+            composeFrame(FrameKind::Game);
             platformIdle();
         }
         for (int i = 2; i < 6; i++)
@@ -76,19 +76,19 @@ TEST_F(Timing, PacingPresentsEveryPeriodPlusOne)
 TEST_F(Timing, ComposesOnceAfterEachPresentation)
 {
     frameTimer = 51;
-    composeFrame(Game);           // presents
+    composeFrame(FrameKind::Game);           // presents
     EXPECT_EQ(simPresentCount, 1);
     EXPECT_TRUE(frameDue);
-    composeFrame(Game);           // composes
+    composeFrame(FrameKind::Game);           // composes
     EXPECT_FALSE(frameDue);
-    composeFrame(Game);           // nothing to do
+    composeFrame(FrameKind::Game);           // nothing to do
     EXPECT_FALSE(frameDue);
     EXPECT_EQ(simPresentCount, 1);
 }
 
 TEST_F(Timing, WaitWithFramesComposesAndPresents)
 {
-    waitMs(1000, GameWithPanel);
+    waitMs(1000, FrameKind::GameWithPanel);
     EXPECT_EQ(simNow, 1000);
     EXPECT_EQ(simPresentCount, 19);   // every 51 ms
 }

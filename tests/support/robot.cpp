@@ -128,12 +128,12 @@ static int detectOn(const Grid g, ZwonkMatch *out)
     return n;
 }
 
-static const LineDir &stepOf(int direction)
+static const LineDir &stepOf(Direction direction)
 {
     switch (direction) {
-    case DIR_HORIZONTAL: return Lines[0];
-    case DIR_VERTICAL: return Lines[1];
-    case DIR_DOWN_RIGHT: return Lines[2];
+    case Direction::Horizontal: return Lines[0];
+    case Direction::Vertical: return Lines[1];
+    case Direction::DownRight: return Lines[2];
     default: return Lines[3];
     }
 }
@@ -154,11 +154,11 @@ static void settle(Grid g, Gain &gain)
             gain.zwonks++;
             gain.weight += len - 2;
             zwonker += ZwonkKinds[zwonkKind(m.matchDirection, len)].zwonker;
-            if (m.matchDirection == DIR_HORIZONTAL) {
+            if (m.matchDirection == Direction::Horizontal) {
                 gain.h++;
                 gain.h4 += len == 4;
                 gain.h5 += len == 5;
-            } else if (m.matchDirection == DIR_VERTICAL) {
+            } else if (m.matchDirection == Direction::Vertical) {
                 gain.v++;
             } else {
                 gain.d++;
@@ -661,7 +661,7 @@ static bool binFilled()
 // as the lights or the bin coming back after the game was lost by them.
 static void observe()
 {
-    if (gameMode != Mission)
+    if (gameMode != GameMode::Mission)
         return;
     bool emptyAllowance = dropAllowance(ALLOWANCE_QUERY) == 0;
     bool fullBin = binFilled();
@@ -697,7 +697,7 @@ static void tick()
 {
     observe();
     if (catching)
-        hold(gameMode == Mission ? chooseKey() : 0);
+        hold(gameMode == GameMode::Mission ? chooseKey() : 0);
     if (watcher != nullptr)
         watcher();
 }

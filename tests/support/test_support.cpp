@@ -99,7 +99,7 @@ void zwonkTestResetState()
     memset(&matchList, 0, sizeof matchList);
     // Every test starts from the same random sequence, whatever ran before.
     srand(1);
-    gameMode = None;
+    gameMode = GameMode::NoGame;
     clear_to_color(assets.ComposeBuffer, 0);
     clear_to_color(assets.BackgroundSurface, 0);
     clear_to_color(assets.OverlaySurface, 0);
@@ -110,7 +110,7 @@ void zwonkTestResetState()
 
 void startTestMission(int number, int tiles, int colours)
 {
-    gameMode = Mission;
+    gameMode = GameMode::Mission;
     game.missionNumber = number;
     game.missionTiles = tiles;
     game.missionColours = colours;

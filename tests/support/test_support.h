@@ -1,6 +1,17 @@
 // Shared set-up for unit and simulation tests.
 #pragma once
 
+#include <ostream>
+
+#include "rules/game_state.h"
+#include "rules/missions.h"
+#include "shell/compositor.h"
+
+// The scoped names print as their codes in test messages.
+inline std::ostream &operator<<(std::ostream &out, GameMode mode) { return out << (int)mode; }
+inline std::ostream &operator<<(std::ostream &out, FrameKind kind) { return out << (int)kind; }
+inline std::ostream &operator<<(std::ostream &out, ProgressEvent event) { return out << (int)event; }
+
 // Starts Allegro without a display, loads zwonk.dat from the run folder and
 // brings the program to the state the main sequence has before the game flow:
 // surfaces, palette, recoloured tiles, bin cells, side panel, default settings.

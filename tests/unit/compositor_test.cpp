@@ -58,7 +58,7 @@ protected:
         clear_to_color(assets.OverlaySurface, 0);
         paddle.capacity = 0;   // no lights: only the painted layers reach the frame
         PanelBox = PanelBoxRecord{panel.dx, panel.dy, panel.w, panel.h};
-        gameMode = Mission;
+        gameMode = GameMode::Mission;
         settings.show_stats = 1;
         settings.show_scoring = 1;
         scoringCountdown = 0;
@@ -79,7 +79,7 @@ protected:
     {
         rectfill(sourceOf(l), l.sx, l.sy, l.sx + l.w - 1, l.sy + l.h - 1, colour);
     }
-    static void compose(int kind)
+    static void compose(FrameKind kind)
     {
         frameDue = true;
         frameTimer = 0;
@@ -118,42 +118,42 @@ protected:
 TEST_F(Compositor, EachLayerWhereItBelongs)
 {
     const int colour = 77;
-    struct Case { const Layer *layer; int kind, mode, countdown, showScoring, showStats; bool help, present; };
+    struct Case { const Layer *layer; FrameKind kind; GameMode mode; int countdown, showScoring, showStats; bool help, present; };
     std::vector<Case> cases;
     const Layer *always[] = {&figure, &plate, &upperRamp, &tilesLeft, &lowerRamp, &heading, &sidePanel, &banner, &binFront, &rampTop};
     for (const Layer *l : always) {
-        cases.push_back({l, Game, Mission, 0, 1, 1, false, true});
-        cases.push_back({l, PanelOnly, Mission, 0, 1, 1, false, true});
-        cases.push_back({l, 99, Zwonker, 0, 0, 0, false, true});
-        cases.push_back({l, Backdrop, Mission, 0, 1, 1, false, false});
+        cases.push_back({l, FrameKind::Game, GameMode::Mission, 0, 1, 1, false, true});
+        cases.push_back({l, FrameKind::PanelOnly, GameMode::Mission, 0, 1, 1, false, true});
+        cases.push_back({l, FrameKind::AllowanceFlash, GameMode::Zwonker, 0, 0, 0, false, true});
+        cases.push_back({l, FrameKind::Backdrop, GameMode::Mission, 0, 1, 1, false, false});
     }
     const Case special[] = {
-        {&allowance, Game, Mission, 0, 1, 1, false, true},
-        {&allowance, Game, Maniac, 0, 1, 1, false, true},
-        {&allowance, Game, Zwonker, 0, 1, 1, false, false},
-        {&allowance, GameWithPanel, Zwonker, 0, 1, 1, false, false},
-        {&scoringLine, Game, Mission, 30, 1, 1, false, true},
-        {&scoringLine, Game, Mission, 1, 1, 1, false, true},
-        {&scoringLine, Game, Mission, 30, 0, 1, false, false},
-        {&scoringLine, Game, Mission, 0, 1, 1, false, false},
-        {&goalStrip, Game, Mission, 0, 0, 1, false, true},
-        {&goalStrip, Game, Mission, 1, 0, 1, false, true},
-        {&goalStrip, Game, Mission, 2, 1, 1, false, false},
-        {&goalStrip, Game, Zwonker, 0, 1, 1, false, true},
-        {&statistics, Game, Mission, 0, 1, 1, false, true},
-        {&statistics, Game, Mission, 0, 1, 0, false, false},
-        {&scoringSheet, Game, Mission, 0, 1, 1, true, true},
-        {&scoringSheet, Game, Mission, 0, 1, 1, false, false},
-        {&panel, GameWithPanel, Mission, 0, 1, 1, false, true},
-        {&panel, PanelOnly, Mission, 0, 1, 1, false, true},
-        {&panel, Game, Mission, 0, 1, 1, false, false},
-        {&panel, 8, Mission, 0, 1, 1, false, false},
-        {&panel, Backdrop, Mission, 0, 1, 1, false, false},
+        {&allowance, FrameKind::Game, GameMode::Mission, 0, 1, 1, false, true},
+        {&allowance, FrameKind::Game, GameMode::Maniac, 0, 1, 1, false, true},
+        {&allowance, FrameKind::Game, GameMode::Zwonker, 0, 1, 1, false, false},
+        {&allowance, FrameKind::GameWithPanel, GameMode::Zwonker, 0, 1, 1, false, false},
+        {&scoringLine, FrameKind::Game, GameMode::Mission, 30, 1, 1, false, true},
+        {&scoringLine, FrameKind::Game, GameMode::Mission, 1, 1, 1, false, true},
+        {&scoringLine, FrameKind::Game, GameMode::Mission, 30, 0, 1, false, false},
+        {&scoringLine, FrameKind::Game, GameMode::Mission, 0, 1, 1, false, false},
+        {&goalStrip, FrameKind::Game, GameMode::Mission, 0, 0, 1, false, true},
+        {&goalStrip, FrameKind::Game, GameMode::Mission, 1, 0, 1, false, true},
+        {&goalStrip, FrameKind::Game, GameMode::Mission, 2, 1, 1, false, false},
+        {&goalStrip, FrameKind::Game, GameMode::Zwonker, 0, 1, 1, false, true},
+        {&statistics, FrameKind::Game, GameMode::Mission, 0, 1, 1, false, true},
+        {&statistics, FrameKind::Game, GameMode::Mission, 0, 1, 0, false, false},
+        {&scoringSheet, FrameKind::Game, GameMode::Mission, 0, 1, 1, true, true},
+        {&scoringSheet, FrameKind::Game, GameMode::Mission, 0, 1, 1, false, false},
+        {&panel, FrameKind::GameWithPanel, GameMode::Mission, 0, 1, 1, false, true},
+        {&panel, FrameKind::PanelOnly, GameMode::Mission, 0, 1, 1, false, true},
+        {&panel, FrameKind::Game, GameMode::Mission, 0, 1, 1, false, false},
+        {&panel, FrameKind::Vanishing, GameMode::Mission, 0, 1, 1, false, false},
+        {&panel, FrameKind::Backdrop, GameMode::Mission, 0, 1, 1, false, false},
     };
     cases.insert(cases.end(), std::begin(special), std::end(special));
 
     for (const Case &k : cases) {
-        SCOPED_TRACE(testing::Message() << k.layer->name << ", kind " << k.kind << ", mode " << k.mode << ", countdown "
+        SCOPED_TRACE(testing::Message() << k.layer->name << ", kind " << (int)k.kind << ", mode " << (int)k.mode << ", countdown "
                                         << k.countdown << ", show_scoring " << k.showScoring << ", show_stats "
                                         << k.showStats << ", help " << k.help);
         clear_to_color(assets.SpriteSheet, 0);
@@ -195,7 +195,7 @@ TEST_F(Compositor, LayersStackInTheirOrder)
         paint(*k.above, 61);
         helpVisible = true;
         scoringCountdown = 1;   // scoring line and goal strip both
-        compose(GameWithPanel);
+        compose(FrameKind::GameWithPanel);
         EXPECT_EQ(getpixel(assets.ComposeBuffer, k.x, k.y), 61);
     }
 }
@@ -212,7 +212,7 @@ TEST_F(Compositor, MovingPicturesBetweenTheirLayers)
     for (int r = 1; r <= 5; r++)
         BinGrid[2][r] = 3;                                      // cell (2, 1) drawn at (375, 512)
     dropFlights[0] = DropFlight{1, 6, 500, 8, 8, 5};            // drawn at (311, 505), 70 x 70
-    compose(Game);
+    compose(FrameKind::Game);
 
     struct Case { const char *what; int x, y, colour; };
     const Case cases[] = {
@@ -237,19 +237,20 @@ TEST_F(Compositor, OtherKindsComposeLikeGameAndBackdropShowsNoLayer)
     scoringCountdown = 1;
     std::vector<unsigned char> game(1100 * 850);
     srand(3);
-    compose(Game);
+    compose(FrameKind::Game);
     for (int y = 0; y < 850; y++)
         memcpy(&game[y * 1100], assets.ComposeBuffer->line[y], 1100);
-    const int kinds[] = {8, 9, 99, 1, 3, -1};
-    for (int kind : kinds) {
+    const FrameKind kinds[] = {FrameKind::Vanishing, FrameKind::Interlude, FrameKind::AllowanceFlash,
+                               FrameKind::NoFrame, FrameKind(1), FrameKind(3)};
+    for (FrameKind kind : kinds) {
         srand(3);
         compose(kind);
         int differing = 0;
         for (int y = 0; y < 850; y++)
             differing += memcmp(&game[y * 1100], assets.ComposeBuffer->line[y], 1100) != 0;
-        EXPECT_EQ(differing, 0) << "kind " << kind;
+        EXPECT_EQ(differing, 0) << "kind " << (int)kind;
     }
-    compose(Backdrop);
+    compose(FrameKind::Backdrop);
     for (int c = 100; c < colour; c++)
         EXPECT_TRUE(absent(c)) << "layer " << allLayers[c - 100]->name;
 }
@@ -257,23 +258,23 @@ TEST_F(Compositor, OtherKindsComposeLikeGameAndBackdropShowsNoLayer)
 TEST_F(Compositor, ToggleHelpTwiceLeavesItAsItWas)
 {
     paint(scoringSheet, 90);
-    compose(ToggleHelp);
+    compose(FrameKind::ToggleHelp);
     EXPECT_TRUE(helpVisible);
     EXPECT_FALSE(absent(90)) << "toggled, then composed like Game";
-    compose(ToggleHelp);
+    compose(FrameKind::ToggleHelp);
     EXPECT_FALSE(helpVisible);
     EXPECT_TRUE(absent(90));
     // The toggle happens even when no frame is due.
     frameDue = false;
-    composeFrame(ToggleHelp);
+    composeFrame(FrameKind::ToggleHelp);
     EXPECT_TRUE(helpVisible);
 }
 
 TEST_F(Compositor, FlightsStepOnGameFramesOnly)
 {
     paddle.lane = 1;
-    struct Case { int kind; bool steps; };
-    const Case cases[] = {{Game, true}, {GameWithPanel, true}, {99, true}, {PanelOnly, false}, {Backdrop, false}};
+    struct Case { FrameKind kind; bool steps; };
+    const Case cases[] = {{FrameKind::Game, true}, {FrameKind::GameWithPanel, true}, {FrameKind::AllowanceFlash, true}, {FrameKind::PanelOnly, false}, {FrameKind::Backdrop, false}};
     for (const Case &k : cases) {
         clearMissedFlights();
         clearThrowFlights();
@@ -282,9 +283,9 @@ TEST_F(Compositor, FlightsStepOnGameFramesOnly)
         ThrowFlight[0] = ThrowFlightRecord{3, 5, 320, 2, 1};
         startDropFlight(2, 3, 5);
         compose(k.kind);
-        EXPECT_EQ(MissedFlight[0].y != 300, k.steps) << "kind " << k.kind;
-        EXPECT_EQ(ThrowFlight[0].y != 320, k.steps) << "kind " << k.kind;
-        EXPECT_EQ(dropFlights[0].y != 300, k.steps) << "kind " << k.kind;
+        EXPECT_EQ(MissedFlight[0].y != 300, k.steps) << "kind " << (int)k.kind;
+        EXPECT_EQ(ThrowFlight[0].y != 320, k.steps) << "kind " << (int)k.kind;
+        EXPECT_EQ(dropFlights[0].y != 300, k.steps) << "kind " << (int)k.kind;
     }
 }
 
@@ -295,7 +296,7 @@ TEST_F(Compositor, EyesBlinkOnceInFiftyFrames)
     int blinks = 0;
     const int frames = 5000;
     for (int i = 0; i < frames; i++) {
-        compose(Game);
+        compose(FrameKind::Game);
         int left = getpixel(assets.ComposeBuffer, 106, 111);
         int right = getpixel(assets.ComposeBuffer, 117, 111);
         EXPECT_EQ(left, right);

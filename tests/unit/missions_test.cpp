@@ -44,7 +44,7 @@ protected:
     {
         zwonkTestInit();
         zwonkTestResetState();
-        gameMode = Mission;
+        gameMode = GameMode::Mission;
     }
 };
 
@@ -200,12 +200,12 @@ TEST_F(Missions, LoadingCopiesTheRowAndZeroesProgress)
 TEST_F(Missions, MissionOneIsAccomplishedByTheSecondVertical)
 {
     setMission(1);
-    reportProgress(Horizontal, 1);
-    reportProgress(Diagonal, 1);
-    reportProgress(Vertical, 1);
+    reportProgress(ProgressEvent::Horizontal, 1);
+    reportProgress(ProgressEvent::Diagonal, 1);
+    reportProgress(ProgressEvent::Vertical, 1);
     EXPECT_TRUE(stripShows(Heading, 10, "build 1 verticals"));
     EXPECT_EQ(checkMissionComplete(), 0);
-    reportProgress(Vertical, 1);
+    reportProgress(ProgressEvent::Vertical, 1);
     EXPECT_TRUE(stripShows(Heading, 10, "build 0 verticals"));
     EXPECT_EQ(checkMissionComplete(), 1);
     EXPECT_EQ(game.missionNumber, 2);
@@ -218,25 +218,25 @@ TEST_F(Missions, MissionOneIsAccomplishedByTheSecondVertical)
 TEST_F(Missions, MissionFiveCountsZwonksByWeight)
 {
     setMission(5);
-    reportProgress(ZwonksMade, 3);
-    reportProgress(ZwonksMade, 1);
+    reportProgress(ProgressEvent::ZwonksMade, 3);
+    reportProgress(ProgressEvent::ZwonksMade, 1);
     EXPECT_TRUE(stripShows(Heading, 10, "make 1 zwonks"));
     EXPECT_EQ(checkMissionComplete(), 0);
-    reportProgress(ZwonksMade, 1);
+    reportProgress(ProgressEvent::ZwonksMade, 1);
     EXPECT_EQ(checkMissionComplete(), 1);
 }
 
 TEST_F(Missions, LengthGoalsCountOnlyTheirLength)
 {
-    struct Case { int mission; int events[2]; int progress; };
+    struct Case { int mission; ProgressEvent events[2]; int progress; };
     const Case cases[] = {
-        {11, {Horizontal, Horizontal5}, 0},   // a horizontal five is no horizontal four
-        {11, {Horizontal, Horizontal4}, 1},
-        {18, {Horizontal, Horizontal5}, 1},
-        {14, {Diagonal, Diagonal5}, 0},
-        {14, {Diagonal, Diagonal4}, 1},
-        {36, {Diagonal, Diagonal5}, 1},
-        {36, {Horizontal, Horizontal5}, 0},
+        {11, {ProgressEvent::Horizontal, ProgressEvent::Horizontal5}, 0},   // a horizontal five is no horizontal four
+        {11, {ProgressEvent::Horizontal, ProgressEvent::Horizontal4}, 1},
+        {18, {ProgressEvent::Horizontal, ProgressEvent::Horizontal5}, 1},
+        {14, {ProgressEvent::Diagonal, ProgressEvent::Diagonal5}, 0},
+        {14, {ProgressEvent::Diagonal, ProgressEvent::Diagonal4}, 1},
+        {36, {ProgressEvent::Diagonal, ProgressEvent::Diagonal5}, 1},
+        {36, {ProgressEvent::Horizontal, ProgressEvent::Horizontal5}, 0},
     };
     for (const Case &c : cases) {
         setMission(c.mission);
@@ -251,12 +251,12 @@ TEST_F(Missions, LengthGoalsCountOnlyTheirLength)
 TEST_F(Missions, MissionThirteenNeedsBothTargets)
 {
     setMission(13);
-    reportProgress(ZwonkerEarned, 150);
+    reportProgress(ProgressEvent::ZwonkerEarned, 150);
     for (int i = 0; i < 4; i++)
-        reportProgress(Diagonal, 1);
+        reportProgress(ProgressEvent::Diagonal, 1);
     EXPECT_TRUE(stripShows(Heading, 10, "build 0 diagonals & earn 50 zwonker"));
     EXPECT_EQ(checkMissionComplete(), 0);
-    reportProgress(ZwonkerEarned, 60);
+    reportProgress(ProgressEvent::ZwonkerEarned, 60);
     EXPECT_EQ(game.progress1, 4);
     EXPECT_EQ(game.progress2, 210);
     EXPECT_EQ(checkMissionComplete(), 1);
@@ -283,8 +283,8 @@ TEST_F(Missions, MissionThirteenCountsTheZwonkerAfterTheMultiplier)
 TEST_F(Missions, RestoredMissionShowsItsFullTargetsAgain)
 {
     setMission(23);
-    reportProgress(Diagonal, 3);
-    reportProgress(ZwonkerEarned, 120);
+    reportProgress(ProgressEvent::Diagonal, 3);
+    reportProgress(ProgressEvent::ZwonkerEarned, 120);
     EXPECT_TRUE(stripShows(Heading, 10, "build 2 diagonals & earn 80 zwonker"));
     setMission(23);
     EXPECT_TRUE(stripShows(Heading, 10, "build 5 diagonals & earn 200 zwonker"));
@@ -296,7 +296,7 @@ TEST_F(Missions, RestoredMissionShowsItsFullTargetsAgain)
 TEST_F(Missions, BonusMissionHasItsOwnHeading)
 {
     setMission(30);
-    reportProgress(Vertical, 1);
+    reportProgress(ProgressEvent::Vertical, 1);
     EXPECT_TRUE(stripShows("bonus mission; mustn't be fulfilled!", 12, "build 4 verticals"));
     settings.language = 1;
     drawGoalStrip();
@@ -315,9 +315,9 @@ TEST_F(Missions, FinishedBonusMissionIsAccomplished)
     EXPECT_EQ(game.bonusMissionFinished, 0);
 
     setMission(40);
-    reportProgress(Vertical, 2);
+    reportProgress(ProgressEvent::Vertical, 2);
     EXPECT_EQ(checkMissionComplete(), 0);
-    reportProgress(Vertical, 1);
+    reportProgress(ProgressEvent::Vertical, 1);
     EXPECT_EQ(checkMissionComplete(), 1);
     EXPECT_EQ(game.missionNumber, 41);
 }
@@ -339,7 +339,7 @@ TEST_F(Missions, AfterMissionFiftyAllMissionsAreDone)
 
 TEST_F(Missions, EndlessModesStartTheirCountersAndNeverAccomplish)
 {
-    gameMode = Zwonker;
+    gameMode = GameMode::Zwonker;
     setMission(1);
     EXPECT_EQ(property(), 1000);
     EXPECT_EQ(tax(), 10);
@@ -347,12 +347,12 @@ TEST_F(Missions, EndlessModesStartTheirCountersAndNeverAccomplish)
     EXPECT_EQ(game.missionTiles, 10);
     EXPECT_EQ(checkMissionComplete(), 0);
 
-    gameMode = Maniac;
+    gameMode = GameMode::Maniac;
     setMission(1);
     EXPECT_EQ(tilesSaved(), 0);
     EXPECT_EQ(colourLevel(), 0);
-    reportProgress(Vertical, 1);
-    reportProgress(Vertical, 1);
+    reportProgress(ProgressEvent::Vertical, 1);
+    reportProgress(ProgressEvent::Vertical, 1);
     EXPECT_EQ(checkMissionComplete(), 0);
     EXPECT_EQ(game.missionNumber, 1);
 }
@@ -361,27 +361,27 @@ TEST_F(Missions, EndlessModesStartTheirCountersAndNeverAccomplish)
 // entry point; mission mode ignores them.
 TEST_F(Missions, NoticesOfTheEndlessModes)
 {
-    struct Case { int mode; int notice; int progress1; int progress2; int target2; };
+    struct Case { GameMode mode; ProgressEvent notice; int progress1; int progress2; int target2; };
     const Case cases[] = {
-        {Zwonker, NOTICE_TILE_DROPPED_TAX, 10, 990, 1},
-        {Zwonker, NOTICE_TILE_DROPPED_SAVED, 10, 1000, 0},
-        {Zwonker, NOTICE_COLOUR_ADDED, 10, 1000, 0},
-        {Maniac, NOTICE_TILE_DROPPED_SAVED, 1, 0, 0},
-        {Maniac, NOTICE_TILE_DROPPED_TAX, 0, 0, 0},
-        {Maniac, NOTICE_COLOUR_ADDED, 0, 1, 0},
-        {Mission, NOTICE_TILE_DROPPED_TAX, 0, 0, 0},
-        {Mission, NOTICE_TILE_DROPPED_SAVED, 0, 0, 0},
-        {Mission, NOTICE_COLOUR_ADDED, 0, 0, 0},
-        {Zwonker, ZwonkerEarned, 10, 1000, 0},
-        {Maniac, Vertical, 0, 0, 0},
+        {GameMode::Zwonker, ProgressEvent::TileDroppedTax, 10, 990, 1},
+        {GameMode::Zwonker, ProgressEvent::TileDroppedSaved, 10, 1000, 0},
+        {GameMode::Zwonker, ProgressEvent::ColourAdded, 10, 1000, 0},
+        {GameMode::Maniac, ProgressEvent::TileDroppedSaved, 1, 0, 0},
+        {GameMode::Maniac, ProgressEvent::TileDroppedTax, 0, 0, 0},
+        {GameMode::Maniac, ProgressEvent::ColourAdded, 0, 1, 0},
+        {GameMode::Mission, ProgressEvent::TileDroppedTax, 0, 0, 0},
+        {GameMode::Mission, ProgressEvent::TileDroppedSaved, 0, 0, 0},
+        {GameMode::Mission, ProgressEvent::ColourAdded, 0, 0, 0},
+        {GameMode::Zwonker, ProgressEvent::ZwonkerEarned, 10, 1000, 0},
+        {GameMode::Maniac, ProgressEvent::Vertical, 0, 0, 0},
     };
     for (const Case &c : cases) {
         gameMode = c.mode;
         setMission(1);
         reportProgress(c.notice, 1);
-        EXPECT_EQ(game.progress1, c.progress1) << "mode " << c.mode << " notice " << c.notice;
-        EXPECT_EQ(game.progress2, c.progress2) << "mode " << c.mode << " notice " << c.notice;
-        EXPECT_EQ(game.target2, c.target2) << "mode " << c.mode << " notice " << c.notice;
+        EXPECT_EQ(game.progress1, c.progress1) << "mode " << (int)c.mode << " notice " << (int)c.notice;
+        EXPECT_EQ(game.progress2, c.progress2) << "mode " << (int)c.mode << " notice " << (int)c.notice;
+        EXPECT_EQ(game.target2, c.target2) << "mode " << (int)c.mode << " notice " << (int)c.notice;
     }
 }
 
@@ -389,11 +389,11 @@ TEST_F(Missions, StripIsLeftAloneWithoutAGame)
 {
     setMission(4);
     clear_to_color(assets.OverlaySurface, 33);
-    gameMode = None;
+    gameMode = GameMode::NoGame;
     drawGoalStrip();
-    reportProgress(TileVanished, 1);
+    reportProgress(ProgressEvent::TileVanished, 1);
     EXPECT_EQ(getpixel(assets.OverlaySurface, 400, 20), 33);
-    gameMode = Mission;
+    gameMode = GameMode::Mission;
     game.missionNumber = 0;
     drawGoalStrip();
     EXPECT_EQ(getpixel(assets.OverlaySurface, 400, 20), 33);

@@ -23,7 +23,7 @@ protected:
         zwonkTestResetState();
         useTestArt();
         clear_to_color(assets.ComposeBuffer, 0);
-        gameMode = Mission;
+        gameMode = GameMode::Mission;
         settings.FPS = 100;
     }
     void TearDown() override { restoreArt(); }
@@ -180,10 +180,10 @@ TEST_F(PaddleTest, DropReportsToTheRulesOnlyWhenTheTileLeaves)
 {
     // Zwonker charges tax and counts a taxed tile; maniac counts a saved tile;
     // a drop into a full column reports nothing.
-    struct Case { int mode; bool full; int progress1After, progress2After, target2After; };
+    struct Case { GameMode mode; bool full; int progress1After, progress2After, target2After; };
     const Case cases[] = {
-        {Zwonker, false, 7, 93, 1},  {Zwonker, true, 7, 100, 0}, {Maniac, false, 8, 100, 0},
-        {Maniac, true, 7, 100, 0},   {Mission, true, 7, 100, 0},
+        {GameMode::Zwonker, false, 7, 93, 1},  {GameMode::Zwonker, true, 7, 100, 0}, {GameMode::Maniac, false, 8, 100, 0},
+        {GameMode::Maniac, true, 7, 100, 0},   {GameMode::Mission, true, 7, 100, 0},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << k.mode << (k.full ? " full column" : ""));
@@ -206,9 +206,9 @@ TEST_F(PaddleTest, DropReportsToTheRulesOnlyWhenTheTileLeaves)
 
 TEST_F(PaddleTest, ThrowBackCostsTaxInZwonkerMode)
 {
-    struct Case { int mode, property, tax; bool thrown; int propertyAfter; };
-    const Case cases[] = {{Zwonker, 5, 10, false, 5},  {Zwonker, 10, 10, true, 0}, {Zwonker, 1000, 25, true, 975},
-                          {Zwonker, -20, 0, false, -20}, {Mission, 0, 10, true, 0}, {Maniac, 3, 10, true, 3}};
+    struct Case { GameMode mode; int property, tax; bool thrown; int propertyAfter; };
+    const Case cases[] = {{GameMode::Zwonker, 5, 10, false, 5},  {GameMode::Zwonker, 10, 10, true, 0}, {GameMode::Zwonker, 1000, 25, true, 975},
+                          {GameMode::Zwonker, -20, 0, false, -20}, {GameMode::Mission, 0, 10, true, 0}, {GameMode::Maniac, 3, 10, true, 3}};
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << k.mode << " property " << k.property << " tax " << k.tax);
         clearThrowFlights();
@@ -327,10 +327,10 @@ TEST_F(MissedTileTest, CaughtDuringTheFirstPartOfItsFall)
 
 TEST_F(MissedTileTest, MissCountedOnceWhenPastTheCatchLine)
 {
-    struct Case { int mode, fps, property, propertyAfter; bool bankrupt; };
-    const Case cases[] = {{Zwonker, 100, 1000, 800, false}, {Zwonker, 20, 150, -50, true},
-                          {Zwonker, 127, 200, 0, false},    {Mission, 100, 1000, 1000, false},
-                          {Maniac, 60, 40, 40, false}};
+    struct Case { GameMode mode; int fps, property, propertyAfter; bool bankrupt; };
+    const Case cases[] = {{GameMode::Zwonker, 100, 1000, 800, false}, {GameMode::Zwonker, 20, 150, -50, true},
+                          {GameMode::Zwonker, 127, 200, 0, false},    {GameMode::Mission, 100, 1000, 1000, false},
+                          {GameMode::Maniac, 60, 40, 40, false}};
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << k.mode << " FPS " << k.fps << " property " << k.property);
         zwonkTestResetState();
@@ -362,7 +362,7 @@ TEST_F(MissedTileTest, MissCountedOnceWhenPastTheCatchLine)
         EXPECT_EQ(game.bankruptPending != 0, k.bankrupt);
         EXPECT_EQ(paddle.count, 0);
         EXPECT_EQ(game.statistics.counter[STAT_FALLS], 1) << "a fall in the statistics";
-        EXPECT_EQ(allowanceMisses(), k.mode == Zwonker ? 0 : 1) << "zwonker pays instead of using the allowance";
+        EXPECT_EQ(allowanceMisses(), k.mode == GameMode::Zwonker ? 0 : 1) << "zwonker pays instead of using the allowance";
     }
 }
 

@@ -29,7 +29,7 @@ protected:
     void TearDown() override { restoreArt(); }
 
     void startMission(int number, int tiles, int colours) { startTestMission(number, tiles, colours); }
-    void startEndless(int mode)
+    void startEndless(GameMode mode)
     {
         gameMode = mode;
         game.missionNumber = 1;
@@ -104,7 +104,7 @@ TEST_F(TileStreamTest, TilesLeftCounterHighlightsFromFive)
         EXPECT_EQ(counterColour(), left <= 5 ? 12 : 2) << left << " left";
     }
     // The endless modes never highlight.
-    startEndless(Zwonker);
+    startEndless(GameMode::Zwonker);
     for (int i = 0; i < 3; i++)
         deal();
     EXPECT_EQ(counterColour(), 2);
@@ -131,18 +131,18 @@ TEST_F(TileStreamTest, RampDrainsOnceTheLastMissionTileHasGone)
     for (const RampSlot &s : rampSlots)
         EXPECT_EQ(s.pos, 0);
     // Not in the endless modes.
-    startEndless(Maniac);
+    startEndless(GameMode::Maniac);
     pass();
     EXPECT_FALSE(rampDrained);
 }
 
 TEST_F(TileStreamTest, NewSupplyIsNotDrainedBeforeItsFirstPass)
 {
-    const int modes[] = {Mission, Zwonker, Maniac};
-    for (int mode : modes) {
+    const GameMode modes[] = {GameMode::Mission, GameMode::Zwonker, GameMode::Maniac};
+    for (GameMode mode : modes) {
         rampDrained = 1;   // the last game ended with an empty ramp
         resetPlayField();
-        if (mode == Mission)
+        if (mode == GameMode::Mission)
             startMission(1, 20, 3);
         else
             startEndless(mode);
@@ -155,7 +155,7 @@ TEST_F(TileStreamTest, ZwonkerIntervalSwingsWithAShrinkingMargin)
     // Segments of the interval after each dealt tile, from a fresh start.
     struct Segment { int from, to; float margin; };
     const Segment swing[] = {{39, 14, 2.5f}, {15, 28, 2.5f}, {27, 14, 2.0f}, {15, 28, 2.0f}, {27, 13, 1.5f}};
-    startEndless(Zwonker);
+    startEndless(GameMode::Zwonker);
     for (const Segment &s : swing) {
         int step = s.from < s.to ? 1 : -1;
         for (int v = s.from; v != s.to + step; v += step) {
@@ -168,8 +168,8 @@ TEST_F(TileStreamTest, ZwonkerIntervalSwingsWithAShrinkingMargin)
 
 TEST_F(TileStreamTest, EndlessModesAddColours)
 {
-    struct Case { int mode, every; };
-    const Case cases[] = {{Zwonker, 40}, {Maniac, 30}};
+    struct Case { GameMode mode; int every; };
+    const Case cases[] = {{GameMode::Zwonker, 40}, {GameMode::Maniac, 30}};
     for (const Case &k : cases) {
         startEndless(k.mode);
         for (int n = 1; n <= 400; n++) {
@@ -190,11 +190,11 @@ TEST_F(TileStreamTest, EndlessModesAddColours)
 
 TEST_F(TileStreamTest, ManiacAnnouncesEveryAddedColourUntilEleven)
 {
-    struct Case { int mode, tiles, levelAfter; };
+    struct Case { GameMode mode; int tiles, levelAfter; };
     // Maniac: a colour every 30 tiles from 3 to 11 (tile 240), each announced;
     // Zwonker gains colours silently (the field is its property).
-    const Case cases[] = {{Maniac, 29, 0}, {Maniac, 30, 1}, {Maniac, 239, 7}, {Maniac, 240, 8}, {Maniac, 400, 8},
-                          {Zwonker, 400, 0}};
+    const Case cases[] = {{GameMode::Maniac, 29, 0}, {GameMode::Maniac, 30, 1}, {GameMode::Maniac, 239, 7}, {GameMode::Maniac, 240, 8}, {GameMode::Maniac, 400, 8},
+                          {GameMode::Zwonker, 400, 0}};
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << k.mode << " tiles " << k.tiles);
         TileStream = TileStreamRecord();
@@ -211,24 +211,24 @@ TEST_F(TileStreamTest, ManiacAnnouncesEveryAddedColourUntilEleven)
 
 TEST_F(TileStreamTest, WhenATileIsDealt)
 {
-    struct Case { int mode, op, steps, supply; bool dealt; };
+    struct Case { GameMode mode; int op, steps, supply; bool dealt; };
     const Case cases[] = {
-        {Mission, STREAM_STEP, 35, 5, false},   // the interval must be passed, not reached
-        {Mission, STREAM_STEP, 36, 5, true},
-        {Mission, STREAM_STEP, 1000, 0, false},   // the supply is exhausted
-        {Mission, STREAM_REDRAW, 1000, 5, false},
-        {Mission, STREAM_REMOVE_ONE, 1000, 5, false},
-        {Zwonker, STREAM_STEP, 40, 0, false},
-        {Zwonker, STREAM_STEP, 41, 0, true},
+        {GameMode::Mission, STREAM_STEP, 35, 5, false},   // the interval must be passed, not reached
+        {GameMode::Mission, STREAM_STEP, 36, 5, true},
+        {GameMode::Mission, STREAM_STEP, 1000, 0, false},   // the supply is exhausted
+        {GameMode::Mission, STREAM_REDRAW, 1000, 5, false},
+        {GameMode::Mission, STREAM_REMOVE_ONE, 1000, 5, false},
+        {GameMode::Zwonker, STREAM_STEP, 40, 0, false},
+        {GameMode::Zwonker, STREAM_STEP, 41, 0, true},
         // The endless modes deal whatever the operation.
-        {Zwonker, STREAM_REDRAW, 1000, 0, true},
-        {Maniac, STREAM_REMOVE_ONE, 1000, 0, true},
+        {GameMode::Zwonker, STREAM_REDRAW, 1000, 0, true},
+        {GameMode::Maniac, STREAM_REMOVE_ONE, 1000, 0, true},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << k.mode << " op " << k.op << " steps " << k.steps);
         zwonkTestResetState();
         TileStream = TileStreamRecord();
-        if (k.mode == Mission)
+        if (k.mode == GameMode::Mission)
             startMission(1, 5, 3);
         else
             startEndless(k.mode);
@@ -237,7 +237,7 @@ TEST_F(TileStreamTest, WhenATileIsDealt)
         rampSlots[100] = RampSlot{1, 3, 2, 50};   // the tile RemoveOne takes off
         stepTimer = 0;
         tileStream(k.op);
-        int change = k.mode == Mission ? -1 : 1;
+        int change = k.mode == GameMode::Mission ? -1 : 1;
         EXPECT_EQ(TileStream.supplyCount, k.supply + (k.dealt ? change : 0));
         EXPECT_EQ(rampSlots[0].pos != 0, k.dealt);
         EXPECT_EQ(TileStream.spawnCursor, k.dealt ? 10 : 0);
@@ -251,7 +251,7 @@ struct ExpectedDeal {
     int frame, lane, code, jokerState, nextRand;
 };
 
-static ExpectedDeal expectedDeal(int mode, int mission, int lastLane, int lastCode, int jokerState, int colours,
+static ExpectedDeal expectedDeal(GameMode mode, int mission, int lastLane, int lastCode, int jokerState, int colours,
                                  int deckCode)
 {
     ExpectedDeal d;
@@ -262,11 +262,11 @@ static ExpectedDeal expectedDeal(int mode, int mission, int lastLane, int lastCo
     d.code = deckCode;
     d.jokerState = jokerState;
     int r = rand() % (105 - mission);
-    if (mode == Mission && (r == 1 || r == 10 || r == 11) && jokerState == JOKER_NONE && mission % 10 != 0) {
+    if (mode == GameMode::Mission && (r == 1 || r == 10 || r == 11) && jokerState == JOKER_NONE && mission % 10 != 0) {
         d.code = TILE_JOKER;
         d.jokerState = JOKER_IN_PLAY;
     }
-    if (mode != Mission) {
+    if (mode != GameMode::Mission) {
         int tries = 0;
         do {
             tries++;
@@ -286,13 +286,13 @@ static ExpectedDeal expectedDeal(int mode, int mission, int lastLane, int lastCo
 
 TEST_F(TileStreamTest, RandomDrawsOfADealInTheirOrder)
 {
-    struct Case { int mode, mission; };
-    const Case cases[] = {{Mission, 7}, {Mission, 60}, {Mission, 10}, {Zwonker, 1}, {Maniac, 1}};
+    struct Case { GameMode mode; int mission; };
+    const Case cases[] = {{GameMode::Mission, 7}, {GameMode::Mission, 60}, {GameMode::Mission, 10}, {GameMode::Zwonker, 1}, {GameMode::Maniac, 1}};
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << k.mode << " mission " << k.mission);
         zwonkTestResetState();
         TileStream = TileStreamRecord();
-        if (k.mode == Mission)
+        if (k.mode == GameMode::Mission)
             startMission(k.mission, 400, 6);
         else
             startEndless(k.mode);
@@ -300,12 +300,12 @@ TEST_F(TileStreamTest, RandomDrawsOfADealInTheirOrder)
         for (int n = 0; n < 300; n++) {
             const TileStreamRecord before = TileStream;
             int beforeJoker = JokerState;
-            int deckCode = k.mode == Mission ? before.TileDeck[before.supplyCount - 1] : 0;
+            int deckCode = k.mode == GameMode::Mission ? before.TileDeck[before.supplyCount - 1] : 0;
             // Colours grow before the colour is chosen; the count is checked elsewhere.
             int colours = before.colourCount;
-            if (k.mode == Zwonker && (before.supplyCount + 1) % 40 == 0)
+            if (k.mode == GameMode::Zwonker && (before.supplyCount + 1) % 40 == 0)
                 colours = std::min(colours + 1, 11);
-            if (k.mode == Maniac && (before.supplyCount + 1) % 30 == 0)
+            if (k.mode == GameMode::Maniac && (before.supplyCount + 1) % 30 == 0)
                 colours = std::min(colours + 1, 11);
             srand(1000 + n);
             ExpectedDeal e =
@@ -330,9 +330,9 @@ TEST_F(TileStreamTest, RandomDrawsOfADealInTheirOrder)
 
 TEST_F(TileStreamTest, JokersOnlyWhenNoneExistsAndNeverInBonusMissions)
 {
-    struct Case { int mode, mission; bool expectJokers; };
-    const Case cases[] = {{Mission, 1, true}, {Mission, 37, true}, {Mission, 10, false}, {Mission, 40, false},
-                          {Zwonker, 1, true}, {Maniac, 1, true}};
+    struct Case { GameMode mode; int mission; bool expectJokers; };
+    const Case cases[] = {{GameMode::Mission, 1, true}, {GameMode::Mission, 37, true}, {GameMode::Mission, 10, false}, {GameMode::Mission, 40, false},
+                          {GameMode::Zwonker, 1, true}, {GameMode::Maniac, 1, true}};
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << k.mode << " mission " << k.mission);
         TileStream = TileStreamRecord();
@@ -340,7 +340,7 @@ TEST_F(TileStreamTest, JokersOnlyWhenNoneExistsAndNeverInBonusMissions)
         int jokers = 0;
         for (int n = 0; n < 4000; n++) {
             if (n % 400 == 0) {
-                if (k.mode == Mission)
+                if (k.mode == GameMode::Mission)
                     startMission(k.mission, 390, 5);
                 else
                     startEndless(k.mode);
@@ -353,7 +353,7 @@ TEST_F(TileStreamTest, JokersOnlyWhenNoneExistsAndNeverInBonusMissions)
             jokers++;
             ASSERT_EQ(before, JOKER_NONE);
             ASSERT_EQ(JokerState, JOKER_IN_PLAY);
-            if (k.mode != Mission) {
+            if (k.mode != GameMode::Mission) {
                 ASSERT_GT(TileStream.colourCount, 3);
             }
             if (n % 3 == 0)
@@ -377,7 +377,7 @@ TEST_F(TileStreamTest, BonusTileOnRequest)
 
 TEST_F(TileStreamTest, ConsecutiveTilesRarelyShareALane)
 {
-    startEndless(Maniac);
+    startEndless(GameMode::Maniac);
     int same = 0;
     int last = 0;
     for (int n = 0; n < 5000; n++) {

@@ -24,21 +24,21 @@ protected:
 
 struct ScoreCase {
     const char *name;
-    int mode;
+    GameMode mode;
     int points, zwonker;
     int score, total, progress2;   // afterwards; before: 500, 60, 1000
 };
 
 const ScoreCase ScoreCases[] = {
-    {"points and zwonker added", Mission, 100, 20, 600, 80, 1000},
-    {"points only", Mission, 250, 0, 750, 60, 1000},
-    {"-1 only redraws", Mission, -1, 0, 500, 60, 1000},
-    {"negative points add nothing", Maniac, -40, 0, 500, 60, 1000},
-    {"0 resets score and zwonker total", Mission, 0, 0, 0, 0, 1000},
-    {"0 resets, then the zwonker is added", Mission, 0, 30, 0, 30, 1000},
-    {"negative zwonker adds nothing", Mission, 10, -5, 510, 60, 1000},
-    {"zwonker mode: property grows with the total", Zwonker, 200, 40, 700, 100, 1040},
-    {"maniac mode: the colour level is left alone", Maniac, 200, 40, 700, 100, 1000},
+    {"points and zwonker added", GameMode::Mission, 100, 20, 600, 80, 1000},
+    {"points only", GameMode::Mission, 250, 0, 750, 60, 1000},
+    {"-1 only redraws", GameMode::Mission, -1, 0, 500, 60, 1000},
+    {"negative points add nothing", GameMode::Maniac, -40, 0, 500, 60, 1000},
+    {"0 resets score and zwonker total", GameMode::Mission, 0, 0, 0, 0, 1000},
+    {"0 resets, then the zwonker is added", GameMode::Mission, 0, 30, 0, 30, 1000},
+    {"negative zwonker adds nothing", GameMode::Mission, 10, -5, 510, 60, 1000},
+    {"zwonker mode: property grows with the total", GameMode::Zwonker, 200, 40, 700, 100, 1040},
+    {"maniac mode: the colour level is left alone", GameMode::Maniac, 200, 40, 700, 100, 1000},
 };
 
 TEST_F(ScoreDisplay, AddsPointsAndZwonker)
@@ -85,8 +85,8 @@ TEST_F(ScoreDisplay, ResetScoreClearsScoreAndStatistics)
 TEST_F(ScoreDisplay, BannerForEachMode)
 {
     BITMAP *o = assets.OverlaySurface;
-    const int modes[] = {None, Mission, Zwonker, Maniac};
-    for (int mode : modes) {
+    const GameMode modes[] = {GameMode::NoGame, GameMode::Mission, GameMode::Zwonker, GameMode::Maniac};
+    for (GameMode mode : modes) {
         clear_to_color(o, 7);
         gameMode = mode;
         game.missionNumber = 12;
@@ -102,7 +102,7 @@ TEST_F(ScoreDisplay, BannerForEachMode)
         for (int y = 0; y <= 60; y++)
             for (int x = 220; x <= 390; x++)
                 written += getpixel(o, x, y) != 0;
-        if (mode == None) {
+        if (mode == GameMode::NoGame) {
             EXPECT_EQ(written, 0);
         } else {
             EXPECT_GT(written, 0) << mode;
@@ -128,19 +128,19 @@ int differingPixels(BITMAP *a, BITMAP *b)
 // from the top of their text.
 struct PictureCase {
     const char *name;
-    int mode;
+    GameMode mode;
     int language;
     int mission, score, total;
     const char *banner;   // nullptr: no banner text
 };
 
 const PictureCase PictureCases[] = {
-    {"mission number", Mission, 0, 12, 4321, 865, "12"},
-    {"zwonker mode, English", Zwonker, 0, 1, 70, 15, "zwonker"},
-    {"zwonker mode, German", Zwonker, 1, 1, 70, 15, "Zwonker"},
-    {"maniac mode, English", Maniac, 0, 1, 0, 0, "maniac"},
-    {"maniac mode, German", Maniac, 1, 1, 0, 0, "Maniac"},
-    {"no game, no banner", None, 0, 0, 99, 7, nullptr},
+    {"mission number", GameMode::Mission, 0, 12, 4321, 865, "12"},
+    {"zwonker mode, English", GameMode::Zwonker, 0, 1, 70, 15, "zwonker"},
+    {"zwonker mode, German", GameMode::Zwonker, 1, 1, 70, 15, "Zwonker"},
+    {"maniac mode, English", GameMode::Maniac, 0, 1, 0, 0, "maniac"},
+    {"maniac mode, German", GameMode::Maniac, 1, 1, 0, 0, "Maniac"},
+    {"no game, no banner", GameMode::NoGame, 0, 0, 99, 7, nullptr},
 };
 
 TEST_F(ScoreDisplay, ScoreBoxAndBannerShowTheirTexts)
@@ -167,7 +167,7 @@ TEST_F(ScoreDisplay, ScoreBoxAndBannerShowTheirTexts)
         textout_centre_ex(ref, assets.NumberFont, std::to_string(c.score).c_str(), 306, 89, -1, 0);
         textout_centre_ex(ref, assets.NumberFont, std::to_string(c.total).c_str(), 306, 182, -1, 0);
         EXPECT_EQ(differingPixels(o, ref), 0) << c.name;
-        if (c.mode == Zwonker && c.language == 1)
+        if (c.mode == GameMode::Zwonker && c.language == 1)
             zwonkSaveBitmap("score_box_zwonker_german", o);
     }
     destroy_bitmap(ref);
@@ -178,15 +178,17 @@ TEST_F(ScoreDisplay, ScoreBoxAndBannerShowTheirTexts)
 // the banner text reach above and below the filled fields with NumberFont.
 struct RedrawCase {
     const char *name;
-    int modeBefore, missionBefore, scoreBefore;
-    int modeAfter, missionAfter, scoreAfter;
+    GameMode modeBefore;
+    int missionBefore, scoreBefore;
+    GameMode modeAfter;
+    int missionAfter, scoreAfter;
 };
 
 const RedrawCase RedrawCases[] = {
-    {"zwonker banner, then maniac", Zwonker, 1, 0, Maniac, 1, 0},
-    {"mission 9, then 10", Mission, 9, 0, Mission, 10, 0},
-    {"mission 48, then 1", Mission, 48, 0, Mission, 1, 0},
-    {"a high score, then a new game's 0", Mission, 1, 88888, Mission, 1, 0},
+    {"zwonker banner, then maniac", GameMode::Zwonker, 1, 0, GameMode::Maniac, 1, 0},
+    {"mission 9, then 10", GameMode::Mission, 9, 0, GameMode::Mission, 10, 0},
+    {"mission 48, then 1", GameMode::Mission, 48, 0, GameMode::Mission, 1, 0},
+    {"a high score, then a new game's 0", GameMode::Mission, 1, 88888, GameMode::Mission, 1, 0},
 };
 
 TEST_F(ScoreDisplay, RedrawLeavesNothingOfTheOldText)
@@ -217,11 +219,11 @@ TEST_F(ScoreDisplay, RedrawLeavesNothingOfTheOldText)
 // ZwonkerEarned is reported with the amount added (mission 6 earns zwonker).
 TEST_F(ScoreDisplay, ZwonkerCountsTowardsAnEarnGoal)
 {
-    gameMode = Mission;
+    gameMode = GameMode::Mission;
     game.missionNumber = 6;
     game.goalKind = 16;
     game.target1 = 200;
-    reportProgress(Horizontal, 1);   // not counted by an earn goal
+    reportProgress(ProgressEvent::Horizontal, 1);   // not counted by an earn goal
     scoreDisplay(250, 0);
     int before = game.progress1;
     scoreDisplay(100, 20);

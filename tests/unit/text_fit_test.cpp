@@ -22,7 +22,7 @@ TEST(TextFit, GoalStripTextsFitTheStrip)
             // The largest targets of the mission table: three digits for a
             // goal of one target, two and three for a goal of two.
             const char *format = GoalFormats[GOAL_KIND_COUNT * row + k];
-            int first = GoalCounts[k].target2Event != 0 ? 88 : 888;
+            int first = GoalCounts[k].target2Event != ProgressEvent::NoEvent ? 88 : 888;
             char text[96];
             snprintf(text, sizeof text, format, first, 888);
             EXPECT_LE(text_length(assets.TextFont, text), stripWidth) << text;

@@ -13,10 +13,11 @@
 
 namespace {
 
-enum { H = DIR_HORIZONTAL, V = DIR_VERTICAL, DR = DIR_DOWN_RIGHT, DL = DIR_DOWN_LEFT };
+constexpr Direction H = Direction::Horizontal, V = Direction::Vertical, DR = Direction::DownRight, DL = Direction::DownLeft;
 
 struct Expected {
-    int row, column, length, direction;
+    int row, column, length;
+    Direction direction;
 };
 
 struct Case {
@@ -154,7 +155,7 @@ std::string describe(const std::vector<Expected> &list)
     std::string s;
     for (const Expected &e : list)
         s += "(" + std::to_string(e.row) + "," + std::to_string(e.column) + "," + std::to_string(e.length) + "," +
-             std::to_string(e.direction) + ")";
+             std::to_string((int)e.direction) + ")";
     return s;
 }
 
@@ -198,17 +199,17 @@ TEST(ZwonkDetection, RecordStopsAtCapacity)
 {
     matchList.count = 0;
     for (int i = 0; i < MATCH_CAPACITY + 5; i++)
-        recordZwonk(5, 1, 3, DIR_HORIZONTAL);
+        recordZwonk(5, 1, 3, Direction::Horizontal);
     EXPECT_EQ(matchList.count, MATCH_CAPACITY);
     matchList.count = 0;
 }
 
 TEST(ZwonkDetection, KindTable)
 {
-    EXPECT_EQ(zwonkKind(DIR_HORIZONTAL, 3), 1);
-    EXPECT_EQ(zwonkKind(DIR_VERTICAL, 5), 6);
-    EXPECT_EQ(zwonkKind(DIR_DOWN_RIGHT, 4), 8);
-    EXPECT_EQ(zwonkKind(DIR_DOWN_LEFT, 5), 9);
+    EXPECT_EQ(zwonkKind(Direction::Horizontal, 3), 1);
+    EXPECT_EQ(zwonkKind(Direction::Vertical, 5), 6);
+    EXPECT_EQ(zwonkKind(Direction::DownRight, 4), 8);
+    EXPECT_EQ(zwonkKind(Direction::DownLeft, 5), 9);
     for (int k = 1; k <= 9; k++)
         EXPECT_EQ(ZwonkKinds[k].weight, zwonkKindLength(k) - 2) << k;
 }

@@ -27,7 +27,7 @@ protected:
     {
         zwonkTestInit();
         zwonkTestResetState();
-        gameMode = Mission;
+        gameMode = GameMode::Mission;
         game.missionNumber = 1;
         game.chainMultiplier = 1;
         matchList.count = 0;
@@ -57,7 +57,7 @@ int countColour(BITMAP *b, int x1, int y1, int x2, int y2, int colour)
 struct ScoreCase {
     const char *name;
     const char *rows[5];
-    int mode;
+    GameMode mode;
     int mission;
     int multiplier;
     int points;       // score gained
@@ -65,16 +65,16 @@ struct ScoreCase {
 };
 
 const ScoreCase ScoreCases[] = {
-    {"h3 at multiplier 1", {E, E, E, E, "aaabc"}, Mission, 1, 1, 100, 20},
-    {"h3 as second chain step", {E, E, E, E, "aaabc"}, Mission, 1, 2, 200, 40},
-    {"h3 + h4 summed, then multiplied once", {E, E, E, "aaa..", "bbbb."}, Mission, 1, 1, 300, 60},
-    {"h3 + h4 at multiplier 2", {E, E, E, "aaa..", "bbbb."}, Mission, 1, 2, 600, 120},
-    {"v3 in a bonus mission: points / 10", {E, E, "a....", "a....", "a...."}, Mission, 10, 1, 5, 10},
-    {"v3 + h3 in a bonus mission", {E, E, "a....", "a....", "aaab."}, Mission, 10, 1, 15, 30},
+    {"h3 at multiplier 1", {E, E, E, E, "aaabc"}, GameMode::Mission, 1, 1, 100, 20},
+    {"h3 as second chain step", {E, E, E, E, "aaabc"}, GameMode::Mission, 1, 2, 200, 40},
+    {"h3 + h4 summed, then multiplied once", {E, E, E, "aaa..", "bbbb."}, GameMode::Mission, 1, 1, 300, 60},
+    {"h3 + h4 at multiplier 2", {E, E, E, "aaa..", "bbbb."}, GameMode::Mission, 1, 2, 600, 120},
+    {"v3 in a bonus mission: points / 10", {E, E, "a....", "a....", "a...."}, GameMode::Mission, 10, 1, 5, 10},
+    {"v3 + h3 in a bonus mission", {E, E, "a....", "a....", "aaab."}, GameMode::Mission, 10, 1, 15, 30},
     // The multiplier applies to the divided points: 2 x (100 / 10).
-    {"two v3 in a bonus mission at multiplier 2", {E, E, "a...b", "a...b", "a...b"}, Mission, 20, 2, 20, 40},
-    {"d5 at multiplier 3", {"a....", ".a...", "..a..", "...a.", "....a"}, Mission, 1, 3, 2400, 480},
-    {"zwonker mode, h3", {E, E, E, E, "aaabc"}, Zwonker, 1, 1, 100, 20},
+    {"two v3 in a bonus mission at multiplier 2", {E, E, "a...b", "a...b", "a...b"}, GameMode::Mission, 20, 2, 20, 40},
+    {"d5 at multiplier 3", {"a....", ".a...", "..a..", "...a.", "....a"}, GameMode::Mission, 1, 3, 2400, 480},
+    {"zwonker mode, h3", {E, E, E, E, "aaabc"}, GameMode::Zwonker, 1, 1, 100, 20},
 };
 
 TEST_F(ZwonkResolution, ScoresThePassWithTheMultiplier)
@@ -86,12 +86,12 @@ TEST_F(ZwonkResolution, ScoresThePassWithTheMultiplier)
         game.chainMultiplier = c.multiplier;
         game.score = 1000;
         game.zwonkerTotal = 70;
-        property() = c.mode == Zwonker ? 1000 : 0;
-        tax() = c.mode == Zwonker ? 10 : 0;
+        property() = c.mode == GameMode::Zwonker ? 1000 : 0;
+        tax() = c.mode == GameMode::Zwonker ? 10 : 0;
         resolvePass(c.rows);
         EXPECT_EQ(game.score, 1000 + c.points) << c.name;
         EXPECT_EQ(game.zwonkerTotal, 70 + c.zwonker) << c.name;
-        if (c.mode == Zwonker) {
+        if (c.mode == GameMode::Zwonker) {
             EXPECT_EQ(property(), 1000 + c.zwonker) << c.name;
         }
         EXPECT_EQ(matchList.count, 0) << c.name;
@@ -121,7 +121,7 @@ TEST_F(ZwonkResolution, ZwonkerTaxInPendingOrder)
 {
     for (const TaxCase &c : TaxCases) {
         zwonkTestResetState();
-        gameMode = Zwonker;
+        gameMode = GameMode::Zwonker;
         game.missionNumber = 1;
         game.chainMultiplier = c.multiplier;
         tax() = c.taxBefore;
@@ -142,18 +142,18 @@ TEST_F(ZwonkResolution, TaxUntouchedOutsideZwonkerMode)
 struct BonusRequestCase {
     const char *name;
     const char *rows[5];
-    int mode;
+    GameMode mode;
     int mission;
     int requested;
 };
 
 const BonusRequestCase BonusRequestCases[] = {
-    {"h4 in a bonus mission", {E, E, E, E, "aaaa."}, Mission, 10, 1},
-    {"two long zwonks in one pass", {E, E, "bbbbb", E, "aaaa."}, Mission, 40, 1},
-    {"d4 in a bonus mission", {E, "a....", ".a...", "..a..", "...a."}, Mission, 50, 1},
-    {"h3 in a bonus mission", {E, E, E, E, "aaa.."}, Mission, 10, 0},
-    {"h4 in an ordinary mission", {E, E, E, E, "aaaa."}, Mission, 11, 0},
-    {"h4 in maniac mode", {E, E, E, E, "aaaa."}, Maniac, 10, 0},
+    {"h4 in a bonus mission", {E, E, E, E, "aaaa."}, GameMode::Mission, 10, 1},
+    {"two long zwonks in one pass", {E, E, "bbbbb", E, "aaaa."}, GameMode::Mission, 40, 1},
+    {"d4 in a bonus mission", {E, "a....", ".a...", "..a..", "...a."}, GameMode::Mission, 50, 1},
+    {"h3 in a bonus mission", {E, E, E, E, "aaa.."}, GameMode::Mission, 10, 0},
+    {"h4 in an ordinary mission", {E, E, E, E, "aaaa."}, GameMode::Mission, 11, 0},
+    {"h4 in maniac mode", {E, E, E, E, "aaaa."}, GameMode::Maniac, 10, 0},
 };
 
 TEST_F(ZwonkResolution, LongZwonkInABonusMissionRequestsTheBonusTile)
@@ -211,7 +211,7 @@ TEST_F(ZwonkResolution, RemovalSinksTheColumns)
 {
     for (const RemovalCase &c : RemovalCases) {
         zwonkTestResetState();
-        gameMode = Mission;
+        gameMode = GameMode::Mission;
         game.missionNumber = 1;
         game.chainMultiplier = 1;
         resolvePass(c.before);
@@ -266,7 +266,7 @@ TEST_F(ZwonkResolution, ScoringLineAndCountdown)
 {
     for (int show = 0; show <= 1; show++) {
         zwonkTestResetState();
-        gameMode = Mission;
+        gameMode = GameMode::Mission;
         game.missionNumber = 1;
         game.chainMultiplier = 1;
         settings.show_scoring = (uint8_t)show;
@@ -317,7 +317,7 @@ TEST_F(ZwonkResolution, ScoringLineShowsIconsMultiplierAndPoints)
     BITMAP *ref = create_bitmap(o->w, o->h);
     for (const ScoringLineCase &c : ScoringLineCases) {
         zwonkTestResetState();
-        gameMode = Mission;
+        gameMode = GameMode::Mission;
         game.missionNumber = c.mission;
         game.chainMultiplier = c.multiplier;
         clear_to_color(o, 7);
@@ -466,14 +466,14 @@ TEST_F(ZwonkResolution, StatisticsSavedLoadedAndContinued)
 // another module; these tests run once they count.
 bool missionProgressCounts()
 {
-    int savedMode = gameMode;
+    GameMode savedMode = gameMode;
     GameState saved = game;
-    gameMode = Mission;
+    gameMode = GameMode::Mission;
     game.goalKind = 12;
     game.progress1 = 0;
     game.progress2 = 0;
     game.missionNumber = 1;
-    reportProgress(Horizontal, 1);
+    reportProgress(ProgressEvent::Horizontal, 1);
     bool counts = game.progress1 == 1;
     game = saved;
     gameMode = savedMode;
@@ -524,7 +524,7 @@ TEST_F(ZwonkResolution, ReportsProgressToTheMission)
         GTEST_SKIP() << "mission progress not built yet";
     for (const ProgressCase &c : ProgressCases) {
         zwonkTestResetState();
-        gameMode = Mission;
+        gameMode = GameMode::Mission;
         game.missionNumber = 1;
         game.chainMultiplier = 1;
         game.goalKind = c.goalKind;
