@@ -67,7 +67,7 @@ static void setUpFullPlayField()
     memcpy(thrownAtStart, ThrowFlight, sizeof ThrowFlight);
 
     stepTimer = 61;
-    tileStream(STREAM_REDRAW);
+    redrawTileStream();
 }
 
 // Makes sure the counting malloc is the one the library calls.
@@ -134,7 +134,7 @@ static void BM_RampMovementPass(benchmark::State &state)
         paddle = paddleAtStart;
         stepTimer = 61;
         long before = heapAllocations;
-        tileStream(STREAM_STEP);
+        stepTileStream();
         allocations += heapAllocations - before;
     }
     state.counters["allocs_per_pass"] = benchmark::Counter((double)allocations, benchmark::Counter::kAvgIterations);

@@ -45,13 +45,13 @@ void prepareGame()
     if (gameMode == GameMode::RestoredMission) {
         gameMode = GameMode::Mission;
         setMission(game.missionNumber);
-        dropAllowance(ALLOWANCE_DRAW);
-        scoreDisplay(-1, 0);
+        drawDropAllowance();
+        redrawScore();
     } else {
         resetScore();
         setMission(1);
     }
-    tileStream(STREAM_START);
+    startTileStream();
 }
 
 void runGameFlow()
@@ -88,27 +88,27 @@ static bool pauseGame()
     while (!keyDown(KEY_RIGHT)) {
         if (!panelShown) {
             openPanel(210, 280, 370, 200, PanelType::GamePaused, 0);
-            animatePanel(400, 3);
+            zoomPanelOpen(400);
             movePanel(52, 510, 800);
             panelShown = true;
         }
         composeFrame(FrameKind::GameWithPanel);
         if (keyDown(KEY_LEFT)) {
-            animatePanel(500, -3);
+            zoomPanelShut(500);
             soundSettings(1);
             panelShown = false;
         }
         if (keyDown(KEY_ESC)) {
             if (withSheet)
                 composeFrame(FrameKind::ToggleHelp);
-            animatePanel(500, -3);
+            zoomPanelShut(500);
             return true;
         }
         platformIdle();
     }
     if (withSheet)
         composeFrame(FrameKind::ToggleHelp);
-    animatePanel(400, -3);
+    zoomPanelShut(400);
     clearKeyBuffer();
     return false;
 }
@@ -147,7 +147,7 @@ static void finishAllMissions()
 {
     clearKeyBuffer();
     openPanel(400, 330, 280, 150, PanelType::AllMissionsDone, 0);
-    animatePanel(400, 2);
+    openPanelVertically(400);
     while (!keyPressed()) {
         composeFrame(FrameKind::GameWithPanel);
         platformIdle();
@@ -169,11 +169,11 @@ void playGame()
                 finishAllMissions();
                 return;
             }
-            tileStream(STREAM_START);
+            startTileStream();
             if (waitingPanel(1))
                 return;
         }
-        tileStream(STREAM_STEP);
+        stepTileStream();
         if (checkGameEnd()) {
             enterHighScore();
             gameMode = GameMode::NoGame;

@@ -131,7 +131,7 @@ void stepMissedFlights()
         } else if (f.counted == 0) {
             playSample(OBJ_SAMPLE_FALL, settings.fall * 255 / 10, 155, 800, 0);
             f.counted = 1;
-            statisticsOp(STAT_FALLS, STATS_RESET_OR_FALL);
+            recordFall();
             if (gameMode == GameMode::Zwonker) {
                 property() -= FallPenalty;
                 if (property() < 0)
@@ -180,7 +180,7 @@ void stepThrowFlights()
             continue;
         int bonus = 0;
         if (f.phase == ThrowReentryPhase) {
-            tileStream(reinsertCode(f.lane, f.code));
+            reinsertTile(f.lane, f.code);
             f.phase = 0;
         } else {
             bonus = throwSizeBonus[f.phase];

@@ -66,6 +66,14 @@ enum StreamOp {
 };
 int tileStream(int op);   // lane * 64 + code reinserts a thrown-back tile
 inline int reinsertCode(int lane, int code) { return lane * 64 + code; }
+// The operations by name.
+inline int stepTileStream() { return tileStream(STREAM_STEP); }        // deals and moves when due
+inline int startTileStream() { return tileStream(STREAM_START); }
+inline int clearTileStream() { return tileStream(STREAM_CLEAR); }
+inline int removeOneRampTile() { return tileStream(STREAM_REMOVE_ONE); } // 10 when a tile went, else -1
+inline int redrawTileStream() { return tileStream(STREAM_REDRAW); }
+inline int countDownSupply() { return tileStream(STREAM_COUNT_DOWN); }
+inline int reinsertTile(int lane, int code) { return tileStream(reinsertCode(lane, code)); }
 
 enum { TILE_DECK_SIZE = 500 };
 
@@ -137,9 +145,13 @@ enum AllowanceOp {
     ALLOWANCE_LOAD = 998
 };
 int dropAllowance(int op);
+inline int drawDropAllowance() { return dropAllowance(ALLOWANCE_DRAW); }
 inline int resetDropAllowance() { return dropAllowance(ALLOWANCE_RESET); }
 inline int countMiss() { return dropAllowance(ALLOWANCE_COUNT_MISS); }
 inline int rewardBonusTiles(int k) { return dropAllowance(ALLOWANCE_REWARD_BASE + k); }
+inline int allowedMisses() { return dropAllowance(ALLOWANCE_QUERY); }   // the lights still on
+inline int saveDropAllowance() { return dropAllowance(ALLOWANCE_SAVE); }
+inline int loadDropAllowance() { return dropAllowance(ALLOWANCE_LOAD); }
 
 // Drawing.
 enum { RAMP_DRAW = 0, RAMP_COLOUR_DOWN = 4, RAMP_COLOUR_UP = 5 };
@@ -147,7 +159,15 @@ enum { BIN_DRAW = 0, BIN_QUERY_FULL = 1 };
 void drawRamp(int op);
 int drawBin(int op);
 extern bool binFull;   // the last drawn bin had no empty, reserved or marked cell
+inline void redrawRamp() { drawRamp(RAMP_DRAW); }
+inline void rampColourDown() { drawRamp(RAMP_COLOUR_DOWN); }
+inline void rampColourUp() { drawRamp(RAMP_COLOUR_UP); }
+inline void drawBinContents() { drawBin(BIN_DRAW); }
+inline bool binIsFull() { return drawBin(BIN_QUERY_FULL) != 0; }   // as last drawn
 
 // Animated backdrop.
 enum BackdropOp { BACKDROP_DRAW = 0, BACKDROP_END_CELEBRATION = 1, BACKDROP_STEP = 10 };
 int backdrop(int op);
+inline void drawBackdrop() { backdrop(BACKDROP_DRAW); }
+inline int stepBackdrop() { return backdrop(BACKDROP_STEP); }   // non-zero when a step is waiting to be drawn
+inline void endBackdropCelebration() { backdrop(BACKDROP_END_CELEBRATION); }

@@ -41,11 +41,11 @@ void clearBin()
 void resetPlayField()
 {
     resetPaddle();
-    tileStream(STREAM_CLEAR);
+    clearTileStream();
     clearMissedFlights();
     clearThrowFlights();
     clearDropFlights();
     clearBin();
     resetDropAllowance();
-    drawRamp(0);
+    redrawRamp();
 }

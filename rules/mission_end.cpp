@@ -28,7 +28,7 @@ int checkGameEnd()
         game.bankruptPending = 0;
         return 0;
     }
-    if (dropAllowance(ALLOWANCE_QUERY) == 0) {
+    if (allowedMisses() == 0) {
         showFailure(PanelType::FailedTilesMissed);
         return 1;
     }
@@ -38,7 +38,7 @@ int checkGameEnd()
         if (tenthsCounter > 10) {
             game.noTileCountdown--;
             tenthsCounter = 0;
-            drawRamp(0);
+            redrawRamp();
         }
         // TEMPORARY: the countdown digit on the ramp is not drawn yet.
         if (game.noTileCountdown <= 0) {
@@ -50,7 +50,7 @@ int checkGameEnd()
             return 1;
         }
     }
-    if (drawBin(1)) {
+    if (binIsFull()) {
         showFailure(PanelType::FailedBinOverload);
         return 1;
     }
@@ -62,11 +62,11 @@ void showFailure(PanelType panelType)
     zoomPanelFrom(475, 130, 220, 125, panelType, 1000);
     setPanelPosition(365, 250);
     waitMs(1000, FrameKind::GameWithPanel);
-    animatePanel(600, -1);
+    closePanelHorizontally(600);
     renderPanel(PanelType::GameOver, 0);
-    animatePanel(600, 1);
+    openPanelHorizontally(600);
     waitMs(1000, FrameKind::GameWithPanel);
-    animatePanel(600, -3);
+    zoomPanelShut(600);
 }
 
 // TEMPORARY: stands in for the success sequence and the tally: the ramp, the
@@ -74,7 +74,7 @@ void showFailure(PanelType panelType)
 // loaded (its Start renews the supply).
 void missionSuccess()
 {
-    for (int i = 0; i < RAMP_SLOTS && tileStream(STREAM_REMOVE_ONE) == 10; i++) {
+    for (int i = 0; i < RAMP_SLOTS && removeOneRampTile() == 10; i++) {
     }
     paddle.count = 0;
     clearBin();

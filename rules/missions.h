@@ -55,7 +55,8 @@ int checkMissionComplete();
 void drawGoalStrip();
 
 // Score box and banner.
-void scoreDisplay(int points, int zwonker);
+void scoreDisplay(int points, int zwonker);   // points 0 resets first, below 0 only redraws
+inline void redrawScore() { scoreDisplay(-1, 0); }
 void resetScore();
 void drawBanner();
 

@@ -49,7 +49,7 @@ void scoreDisplay(int points, int zwonker)
 void resetScore()
 {
     scoreDisplay(0, 0);
-    statisticsOp(0, STATS_RESET_OR_FALL);
+    resetStatistics();
 }
 
 void drawBanner()

@@ -198,7 +198,7 @@ void resolveZwonks(int silent)
     for (int i = 0; i < matchList.count; i++) {
         const ZwonkMatch &m = matchList.entries[i];
         if (!silent) {
-            statisticsOp(zwonkKind(m.matchDirection, m.matchLength), STATS_RECORD_KIND);
+            recordZwonkKind(zwonkKind(m.matchDirection, m.matchLength));
             reportKind(m);
         }
         int dc, dr;
@@ -207,7 +207,7 @@ void resolveZwonks(int silent)
         for (int j = 0; j < m.matchLength; j++, c += dc, r += dr)
             BinGrid[c][r] += CELL_MARK;
     }
-    statisticsOp(0, STATS_SCORE_PENDING);
+    scorePendingZwonks();
 
     if (silent) {
         waitMs(SILENT_WAIT_MS, FrameKind::GameWithPanel);

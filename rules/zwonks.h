@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "rules/game_state.h"
+
 // Step of a recorded line. Code 2 is not used.
 enum class Direction : int32_t { Horizontal = 0, Vertical = 1, DownRight = 3, DownLeft = 4 };
 
@@ -49,6 +51,12 @@ void resolveZwonks(int silent);
 
 enum StatisticsOpCode { STATS_RESET_OR_FALL = 0, STATS_RECORD_KIND = 1, STATS_SCORE_PENDING = 2, STATS_SAVE = 999, STATS_LOAD = 998 };
 void statisticsOp(int value, int op);
+inline void resetStatistics() { statisticsOp(0, STATS_RESET_OR_FALL); }
+inline void recordFall() { statisticsOp(STAT_FALLS, STATS_RESET_OR_FALL); }
+inline void recordZwonkKind(int kind) { statisticsOp(kind, STATS_RECORD_KIND); }
+inline void scorePendingZwonks() { statisticsOp(0, STATS_SCORE_PENDING); }   // and redraws the statistics
+inline void saveStatistics() { statisticsOp(0, STATS_SAVE); }
+inline void loadStatistics() { statisticsOp(0, STATS_LOAD); }
 
 // The saved-game file that is open while the save (999) and load (998)
 // operations run.

@@ -24,7 +24,7 @@ void blitPanel()
 void composeFrame(FrameKind kind)
 {
     if (!backdropStepped)
-        backdropStepped = backdrop(BACKDROP_STEP) != 0;
+        backdropStepped = stepBackdrop() != 0;
     if (kind == FrameKind::ToggleHelp)
         helpVisible = !helpVisible;
 
@@ -44,7 +44,7 @@ void composeFrame(FrameKind kind)
     bool animated = kind != FrameKind::PanelOnly;
 
     clear_to_color(frame, 0);
-    backdrop(BACKDROP_DRAW);
+    drawBackdrop();
     backdropStepped = false;
     if (kind != FrameKind::Backdrop) {
         masked_blit(sheet, frame, 176, 794, 80, 70, 59, 65);
@@ -61,7 +61,7 @@ void composeFrame(FrameKind kind)
             stepMissedFlights();
         masked_blit(bg, frame, 61, 350, 276, 500, 400, 145);
         drawPaddle();
-        drawBin(0);
+        drawBinContents();
         if (animated)
             stepThrowFlights();
         masked_blit(sheet, frame, 180, 139, 750, 80, 280, 120);

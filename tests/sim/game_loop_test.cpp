@@ -64,7 +64,7 @@ protected:
         simSetTickHook(record);
         gameMode = GameMode::Mission;
         setMission(1);
-        tileStream(STREAM_START);
+        startTileStream();
     }
     void TearDown() override
     {
@@ -320,9 +320,9 @@ TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
         }
         if (simNow == 500)
             countMiss();   // the fourth: the lights flash, the game is over
-        if (lostAt < 0 && gameMode == GameMode::Mission && dropAllowance(ALLOWANCE_QUERY) == 0)
+        if (lostAt < 0 && gameMode == GameMode::Mission && allowedMisses() == 0)
             lostAt = simNow;
-        if (lostAt >= 0 && restartedAt < 0 && dropAllowance(ALLOWANCE_QUERY) == 3) {
+        if (lostAt >= 0 && restartedAt < 0 && allowedMisses() == 3) {
             restartedAt = simNow;
             simPressAt(simNow + 1000, KEY_ESC);
         }

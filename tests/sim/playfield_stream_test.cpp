@@ -33,7 +33,7 @@ protected:
     static bool loopPass()
     {
         bool moved = stepTimer > 60;
-        tileStream(STREAM_STEP);
+        stepTileStream();
         composeFrame(FrameKind::Game);
         if (keyDown(keyBindings.keys[KEY_ACTION_ACCEL]) && inputTimer > 7) {
             stepTimer = 59;
@@ -107,7 +107,7 @@ TEST_F(StreamPace, TilesComeDownTheLanesOntoThePaddle)
 {
     useTestArt();
     srand(5);
-    drawRamp(0);
+    redrawRamp();
     startMission(1, 40, 4);
     simSetTickHook(followLowestTile);
     int missed = 0;

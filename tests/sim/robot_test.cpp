@@ -109,7 +109,7 @@ TEST_F(Robot, LosesByMissesWhenItStopsCatching)
     EXPECT_EQ(robotReport.highestMission, 1);
     EXPECT_EQ(robotReport.drops, 0);
     EXPECT_GE(robotReport.falls, 4);
-    EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 3);   // the new game has its lights again
+    EXPECT_EQ(allowedMisses(), 3);   // the new game has its lights again
 }
 
 // The robot's move for the top tile on a bin set up by hand: the mission, the

@@ -663,7 +663,7 @@ static void observe()
 {
     if (gameMode != GameMode::Mission)
         return;
-    bool emptyAllowance = dropAllowance(ALLOWANCE_QUERY) == 0;
+    bool emptyAllowance = allowedMisses() == 0;
     bool fullBin = binFilled();
     bool noTiles = rampDrained && game.noTileCountdown == 0 && !isBonusMission(game.missionNumber);
     robotReport.lostByMisses += emptyAllowance && !sawEmptyAllowance;

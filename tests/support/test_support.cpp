@@ -114,7 +114,7 @@ void startTestMission(int number, int tiles, int colours)
     game.missionNumber = number;
     game.missionTiles = tiles;
     game.missionColours = colours;
-    tileStream(STREAM_START);
+    startTileStream();
 }
 
 const char *zwonkSaveBitmap(const char *name, BITMAP *bmp)

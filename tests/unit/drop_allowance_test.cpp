@@ -29,7 +29,7 @@ struct AllowanceState {
 AllowanceState readState()
 {
     savedGameFile = pack_fopen(StateFile, "w");
-    dropAllowance(ALLOWANCE_SAVE);
+    saveDropAllowance();
     pack_fclose(savedGameFile);
     savedGameFile = pack_fopen(StateFile, "r");
     AllowanceState s;
@@ -47,7 +47,7 @@ void writeState(AllowanceState s)
     pack_iputl(s.missCount, savedGameFile);
     pack_fclose(savedGameFile);
     savedGameFile = pack_fopen(StateFile, "r");
-    dropAllowance(ALLOWANCE_LOAD);
+    loadDropAllowance();
     pack_fclose(savedGameFile);
     savedGameFile = nullptr;
 }
@@ -89,7 +89,7 @@ protected:
         zwonkTestResetState();
         mkdir("test-output", 0755);
         simSetTimeLimit(60000);
-        dropAllowance(ALLOWANCE_RESET);
+        resetDropAllowance();
     }
     void TearDown() override { remove(StateFile); }
 };
@@ -107,7 +107,7 @@ TEST_F(Allowance, LightsSitCentredUnderTheLanesAndShowTheMisses)
     };
     for (const Case &c : cases) {
         writeState({c.lights, c.misses});
-        dropAllowance(ALLOWANCE_DRAW);
+        drawDropAllowance();
         for (int i = 0; i < c.lights; i++)
             EXPECT_EQ(lightPattern(c.centres[i], i), i < c.misses ? 19 : 18)
                 << c.lights << " lights, " << c.misses << " misses, light " << i;
@@ -129,7 +129,7 @@ TEST_F(Allowance, FourthMissFlashesForTwoSecondsAndEmptiesTheAllowance)
 {
     for (int i = 1; i <= 3; i++) {
         countMiss();
-        EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 3);
+        EXPECT_EQ(allowedMisses(), 3);
         EXPECT_EQ(lightPattern(263 + 64 * (i - 1) - 64, i - 1), 19) << "miss " << i;
     }
     long start = simNow;
@@ -137,7 +137,7 @@ TEST_F(Allowance, FourthMissFlashesForTwoSecondsAndEmptiesTheAllowance)
     EXPECT_EQ(countMiss(), 0);
     EXPECT_GE(simNow - start, 2000);
     EXPECT_LE(simNow - start, 2040);
-    EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 0);
+    EXPECT_EQ(allowedMisses(), 0);
     // The play field goes on being shown while the lights flash.
     EXPECT_GE(simPresentCount - presented, 38);
     // The lights keep their last flashing picture, drawn in the red shades.
@@ -169,7 +169,7 @@ TEST_F(Allowance, MissDuringTheFailureSequenceStartsItAgain)
     EXPECT_EQ(nested, 1);
     EXPECT_GE(simNow - start, 2500);
     EXPECT_LE(simNow - start, 2560);
-    EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 0);
+    EXPECT_EQ(allowedMisses(), 0);
 }
 
 TEST_F(Allowance, BonusTileRewards)
@@ -222,10 +222,10 @@ TEST_F(Allowance, RewardAfterTheFailureDoesNotReviveTheGame)
 {
     for (int i = 0; i < 4; i++)
         countMiss();
-    ASSERT_EQ(dropAllowance(ALLOWANCE_QUERY), 0);
+    ASSERT_EQ(allowedMisses(), 0);
     int flashed = getpixel(assets.BackgroundSurface, 263, 550);
     EXPECT_EQ(rewardBonusTiles(5), 0);
-    EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 0);
+    EXPECT_EQ(allowedMisses(), 0);
     EXPECT_EQ(getpixel(assets.BackgroundSurface, 263, 550), flashed);
     EXPECT_TRUE(flashed >= 210 && flashed <= 212) << flashed;
 }
@@ -236,12 +236,12 @@ TEST_F(Allowance, SaveAndLoadRestoreBothFieldsExactly)
     countMiss();
     countMiss();
     savedGameFile = pack_fopen(StateFile, "w");
-    dropAllowance(ALLOWANCE_SAVE);
+    saveDropAllowance();
     pack_fclose(savedGameFile);
 
-    dropAllowance(ALLOWANCE_RESET);
+    resetDropAllowance();
     savedGameFile = pack_fopen(StateFile, "r");
-    EXPECT_EQ(dropAllowance(ALLOWANCE_LOAD), 0);
+    EXPECT_EQ(loadDropAllowance(), 0);
     pack_fclose(savedGameFile);
     savedGameFile = nullptr;
 
@@ -257,7 +257,7 @@ TEST_F(Allowance, SaveAndLoadRestoreBothFieldsExactly)
     for (int i = 0; i < 8; i++)
         EXPECT_EQ(bytes[i], want[i]) << "byte " << i;
     // The restored game redraws the strip from the loaded state.
-    dropAllowance(ALLOWANCE_DRAW);
+    drawDropAllowance();
     EXPECT_EQ(lightPattern(167, 0), 19);
     EXPECT_EQ(lightPattern(231, 1), 19);
     EXPECT_EQ(lightPattern(295, 2), 18);
@@ -284,7 +284,7 @@ TEST_F(Allowance, LoadedStateIsBroughtIntoRange)
         AllowanceState s = readState();
         EXPECT_EQ(s.allowedMisses, c.loaded.allowedMisses) << c.stored.allowedMisses << "/" << c.stored.missCount;
         EXPECT_EQ(s.missCount, c.loaded.missCount) << c.stored.allowedMisses << "/" << c.stored.missCount;
-        EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), c.loaded.allowedMisses);
+        EXPECT_EQ(allowedMisses(), c.loaded.allowedMisses);
     }
 }
 
@@ -293,8 +293,8 @@ TEST_F(Allowance, SaveAndLoadWithoutAnOpenFileDoNothing)
 {
     countMiss();
     savedGameFile = nullptr;
-    EXPECT_EQ(dropAllowance(ALLOWANCE_SAVE), 0);
-    EXPECT_EQ(dropAllowance(ALLOWANCE_LOAD), 0);
+    EXPECT_EQ(saveDropAllowance(), 0);
+    EXPECT_EQ(loadDropAllowance(), 0);
     AllowanceState s = readState();
     EXPECT_EQ(s.allowedMisses, 3);
     EXPECT_EQ(s.missCount, 1);

@@ -59,7 +59,7 @@ TEST_F(PlayFieldDrawing, RampColoursFollowRampcolor)
 TEST_F(PlayFieldDrawing, RampKeepsACleanCopy)
 {
     settings.Rampcolor = 150;
-    drawRamp(0);
+    redrawRamp();
     BITMAP *bg = assets.BackgroundSurface;
     int differing = 0;
     for (int y = 0; y < 200; y++)
@@ -81,7 +81,7 @@ TEST_F(PlayFieldDrawing, RampFrameLinesPostsAndPatternFills)
     rectfill(sheet, 180, 0, 180 + 337, 135, 33);            // back wall of the bin
     rectfill(sheet, 180, 20, 185, 30, 0);                   // a hole the masked copy shows through
     rectfill(sheet, 295, 803, 295 + 128, 803 + 43, 34);     // top piece of the ramp
-    drawRamp(RAMP_DRAW);
+    redrawRamp();
 
     BITMAP *pat = pattern(OBJ_PATTERN_FIRST);
     ASSERT_EQ(pat->w & (pat->w - 1), 0);
@@ -147,9 +147,9 @@ TEST_F(BinDrawing, BinFullOnlyWithNoEmptyReservedOrMarkedCell)
     for (const Case &k : cases) {
         fill(3);
         BinGrid[4][2] = k.cell;
-        drawBin(BIN_DRAW);
+        drawBinContents();
         EXPECT_EQ(binFull, k.full) << "cell " << k.cell;
-        EXPECT_EQ(drawBin(BIN_QUERY_FULL) != 0, k.full) << "cell " << k.cell;
+        EXPECT_EQ(binIsFull(), k.full) << "cell " << k.cell;
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(BinDrawing, CellsDrawnRestingOrMarkedInTheirColour)
         clear_to_color(assets.ComposeBuffer, 0);
         BinGrid[2][5] = k.cell;
         BinGrid[4][1] = k.cell;
-        drawBin(BIN_DRAW);
+        drawBinContents();
         EXPECT_EQ(cellPixel(2, 5), k.colour) << "cell " << k.cell;
         EXPECT_EQ(cellPixel(4, 1), k.colour) << "cell " << k.cell;
         // The 70 x 36 picture sits 30 pixels below the cell's y.
@@ -184,7 +184,7 @@ TEST_F(BinDrawing, UpperRowsDrawnOverLowerOnes)
 {
     BinGrid[3][5] = 1;
     BinGrid[3][4] = 2;
-    drawBin(BIN_DRAW);
+    drawBinContents();
     // Rows overlap by 14 pixels; the overlap shows the upper tile.
     int x = BinCellX[3][5] + 10;
     EXPECT_EQ(getpixel(assets.ComposeBuffer, x, BinCellY[3][5] + 30), tileArtColour(2, 8));
@@ -195,7 +195,7 @@ TEST_F(BinDrawing, UpperRowsDrawnOverLowerOnes)
 TEST_F(BinDrawing, JokerInBinAndLeavingIt)
 {
     JokerState = JOKER_IN_PLAY;
-    drawBin(BIN_DRAW);
+    drawBinContents();
     EXPECT_EQ(JokerState, JOKER_IN_PLAY) << "a joker on the ramp is not touched";
 
     const int held[] = {TILE_JOKER, TILE_JOKER + CELL_MARK};
@@ -203,7 +203,7 @@ TEST_F(BinDrawing, JokerInBinAndLeavingIt)
         BinGrid[1][5] = cell;
         bool sawColours[13] = {};
         for (int i = 0; i < 300; i++) {
-            drawBin(BIN_DRAW);
+            drawBinContents();
             EXPECT_EQ(JokerState, JOKER_IN_BIN);
             int p = cellPixel(1, 5) - 16;
             int band = cell > CELL_MARK ? 9 : 8;
@@ -218,7 +218,7 @@ TEST_F(BinDrawing, JokerInBinAndLeavingIt)
         EXPECT_EQ(seen, 12) << "the joker flickers through all twelve colours";
 
         BinGrid[1][5] = CELL_EMPTY;
-        drawBin(BIN_DRAW);
+        drawBinContents();
         EXPECT_EQ(JokerState, JOKER_NONE);
     }
 }
@@ -226,9 +226,9 @@ TEST_F(BinDrawing, JokerInBinAndLeavingIt)
 TEST_F(BinDrawing, QueryDrawsNothing)
 {
     fill(2);
-    drawBin(BIN_DRAW);
+    drawBinContents();
     clear_to_color(assets.ComposeBuffer, 0);
     BinGrid[1][1] = CELL_EMPTY;
-    EXPECT_EQ(drawBin(BIN_QUERY_FULL), 1) << "the last drawing's result";
+    EXPECT_TRUE(binIsFull()) << "the last drawing's result";
     EXPECT_EQ(cellPixel(3, 3), 0);
 }

@@ -295,7 +295,7 @@ protected:
         const char *file = "test-output/paddle-allowance.sav";
         mkdir("test-output", 0755);
         savedGameFile = pack_fopen(file, "w");
-        dropAllowance(ALLOWANCE_SAVE);
+        saveDropAllowance();
         pack_fclose(savedGameFile);
         savedGameFile = pack_fopen(file, "r");
         pack_igetl(savedGameFile);

@@ -33,7 +33,7 @@ protected:
     {
         gameMode = mode;
         game.missionNumber = 1;
-        tileStream(STREAM_START);
+        startTileStream();
     }
     // Deals one tile without a movement pass; returns its slot, or -1.
     int deal()
@@ -41,7 +41,7 @@ protected:
         int slot = TileStream.spawnCursor;
         int before = TileStream.stepsSinceSpawn = 1000;
         stepTimer = 0;
-        tileStream(STREAM_STEP);
+        stepTileStream();
         return TileStream.stepsSinceSpawn != before ? slot : -1;
     }
     int pass(int op = STREAM_STEP)
@@ -91,7 +91,7 @@ TEST_F(TileStreamTest, MissionDeckHoldsEveryColourEquallyAndIsDealtFromTheTop)
         EXPECT_EQ(TileStream.supplyCount, 0);
         EXPECT_NEAR(TileStream.spawnInterval, 15.0f, 1e-4);
         EXPECT_EQ(deal(), -1) << "the supply is exhausted";
-        tileStream(STREAM_CLEAR);
+        clearTileStream();
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(TileStreamTest, EndlessModesAddColours)
             }
             JokerState = JOKER_NONE;
         }
-        tileStream(STREAM_CLEAR);
+        clearTileStream();
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(TileStreamTest, ManiacAnnouncesEveryAddedColourUntilEleven)
             JokerState = JOKER_NONE;
         }
         EXPECT_EQ(colourLevel(), k.levelAfter);
-        tileStream(STREAM_CLEAR);
+        clearTileStream();
     }
 }
 
@@ -336,7 +336,7 @@ TEST_F(TileStreamTest, JokersOnlyWhenNoneExistsAndNeverInBonusMissions)
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << k.mode << " mission " << k.mission);
         TileStream = TileStreamRecord();
-        tileStream(STREAM_CLEAR);
+        clearTileStream();
         int jokers = 0;
         for (int n = 0; n < 4000; n++) {
             if (n % 400 == 0) {
@@ -413,7 +413,7 @@ TEST_F(TileStreamTest, JumpsDownTheRampAndLeavesAtTheBottom)
             rampSlots[slot] = RampSlot{0, k.lane, k.code, 1};
         } else {
             TileStream.reinsertCursor = 119;
-            EXPECT_EQ(tileStream(reinsertCode(k.lane, k.code)), 0);
+            EXPECT_EQ(reinsertTile(k.lane, k.code), 0);
             slot = 120;
             EXPECT_EQ(rampSlots[slot].frame, 5);
             EXPECT_EQ(rampSlots[slot].lane, k.lane);
@@ -479,7 +479,7 @@ TEST_F(TileStreamTest, RemoveOneFreesTheHighestSlotAndMovesNothing)
     const int freedInTurn[] = {23, 10, 0};
     for (int freed : freedInTurn) {
         stepTimer = 0;   // RemoveOne passes whatever the timer says
-        EXPECT_EQ(tileStream(STREAM_REMOVE_ONE), 10);
+        EXPECT_EQ(removeOneRampTile(), 10);
         EXPECT_EQ(rampSlots[freed].pos, 0);
         EXPECT_EQ(stepTimer, 0);
         if (freed != 0) {
@@ -487,7 +487,7 @@ TEST_F(TileStreamTest, RemoveOneFreesTheHighestSlotAndMovesNothing)
             EXPECT_EQ(rampSlots[0].frame, 2);
         }
     }
-    EXPECT_EQ(tileStream(STREAM_REMOVE_ONE), -1);
+    EXPECT_EQ(removeOneRampTile(), -1);
     EXPECT_EQ(paddle.count, 0);
 }
 
@@ -497,10 +497,10 @@ TEST_F(TileStreamTest, RedrawMovesNothingAndWaitsForTheTimer)
     TileStream.stepsSinceSpawn = 1000;   // a tile is due but Redraw does not deal
     rampSlots[30] = RampSlot{6, 2, 2, 96};
     stepTimer = 60;
-    EXPECT_EQ(tileStream(STREAM_REDRAW), -1);
+    EXPECT_EQ(redrawTileStream(), -1);
     EXPECT_EQ(TileStream.stepsSinceSpawn, 1000) << "no pass before the timer has passed 60";
     stepTimer = 61;
-    EXPECT_EQ(tileStream(STREAM_REDRAW), -1);
+    EXPECT_EQ(redrawTileStream(), -1);
     EXPECT_EQ(stepTimer, 0);
     EXPECT_EQ(rampSlots[30].pos, 96);
     EXPECT_EQ(rampSlots[30].frame, 6);
@@ -514,7 +514,7 @@ TEST_F(TileStreamTest, CountDownShowsTheSupplyAndRunsBelowZero)
     TileStream.supplyCount = 2;
     const int results[] = {1, 0, -1, -1};
     for (int r : results)
-        EXPECT_EQ(tileStream(STREAM_COUNT_DOWN), r);
+        EXPECT_EQ(countDownSupply(), r);
 }
 
 TEST_F(TileStreamTest, OtherCodesActAsStep)

@@ -351,7 +351,7 @@ TEST_F(ZwonkResolution, StatisticsColumnInBothLanguages)
         for (int i = 0; i < STAT_COUNT; i++)
             game.statistics.counter[i] = 10 * i + 3;
         clear_to_color(o, 7);
-        statisticsOp(0, STATS_SCORE_PENDING);   // nothing pending: redraw only
+        scorePendingZwonks();   // nothing pending: redraw only
 
         clear_to_color(ref, 7);
         rectfill(ref, 800, 0, 890, 200, 0);
@@ -381,7 +381,7 @@ TEST_F(ZwonkResolution, StatisticsCountKindsAndWeights)
 TEST_F(ZwonkResolution, StatisticsColumnIsRedrawn)
 {
     clear_to_color(assets.OverlaySurface, 7);
-    statisticsOp(STAT_FALLS, STATS_RESET_OR_FALL);
+    recordFall();
     EXPECT_EQ(game.statistics.counter[STAT_FALLS], 1);
     BITMAP *o = assets.OverlaySurface;
     EXPECT_EQ(getpixel(o, 889, 199), 0);
@@ -396,7 +396,7 @@ TEST_F(ZwonkResolution, StatisticsResetClearsAllTwelve)
 {
     for (int i = 0; i < STAT_COUNT; i++)
         game.statistics.counter[i] = i + 1;
-    statisticsOp(0, STATS_RESET_OR_FALL);
+    resetStatistics();
     for (int i = 0; i < STAT_COUNT; i++)
         EXPECT_EQ(game.statistics.counter[i], 0) << i;
 }
@@ -407,17 +407,17 @@ TEST_F(ZwonkResolution, PendingKindsSurviveSaveButNotAFall)
     snprintf(path, sizeof path, "%s/test-output-pending.sav", ZWONK_RUN_DIR);
     savedGameFile = pack_fopen(path, "w");
     ASSERT_NE(savedGameFile, nullptr);
-    statisticsOp(1, STATS_RECORD_KIND);
-    statisticsOp(0, STATS_SAVE);
-    statisticsOp(0, STATS_SCORE_PENDING);
+    recordZwonkKind(1);
+    saveStatistics();
+    scorePendingZwonks();
     pack_fclose(savedGameFile);
     savedGameFile = nullptr;
     delete_file(path);
     EXPECT_EQ(game.score, 100);
 
-    statisticsOp(1, STATS_RECORD_KIND);
-    statisticsOp(STAT_FALLS, STATS_RESET_OR_FALL);
-    statisticsOp(0, STATS_SCORE_PENDING);
+    recordZwonkKind(1);
+    recordFall();
+    scorePendingZwonks();
     EXPECT_EQ(game.score, 100);
 }
 
@@ -429,7 +429,7 @@ TEST_F(ZwonkResolution, StatisticsSavedLoadedAndContinued)
         game.statistics.counter[i] = i * 3 + (i == 1 ? 256 : 0);
     savedGameFile = pack_fopen(path, "w");
     ASSERT_NE(savedGameFile, nullptr);
-    statisticsOp(0, STATS_SAVE);
+    saveStatistics();
     pack_fclose(savedGameFile);
 
     FILE *f = fopen(path, "rb");
@@ -443,11 +443,11 @@ TEST_F(ZwonkResolution, StatisticsSavedLoadedAndContinued)
     EXPECT_EQ(bytes[4], 6);
     EXPECT_EQ(bytes[40], 33);
 
-    statisticsOp(0, STATS_RESET_OR_FALL);
+    resetStatistics();
     game.statistics.counter[0] = 77;
     savedGameFile = pack_fopen(path, "r");
     ASSERT_NE(savedGameFile, nullptr);
-    statisticsOp(0, STATS_LOAD);
+    loadStatistics();
     pack_fclose(savedGameFile);
     savedGameFile = nullptr;
     delete_file(path);
@@ -540,27 +540,27 @@ TEST_F(ZwonkResolution, BonusTilesRewardTheDropAllowance)
 {
     resetDropAllowance();
     rewardBonusTiles(5);
-    bool rewards = dropAllowance(ALLOWANCE_QUERY) == 4;
+    bool rewards = allowedMisses() == 4;
     resetDropAllowance();
     if (!rewards)
         GTEST_SKIP() << "drop allowance not built yet";
     // Five bonus tiles in one zwonk add a light.
     const char *five[5] = {E, E, E, E, "BBBBB"};
     resolvePass(five);
-    EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 4);
+    EXPECT_EQ(allowedMisses(), 4);
 
     // h4 + v3 crossing at (1,5): six cells, the shared one marked twice is
     // not counted, so the reward is for 5 (a light), not 6 (nothing).
     resetDropAllowance();
     const char *crossing[5] = {E, E, "B....", "B....", "BBBB."};
     resolvePass(crossing);
-    EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 4);
+    EXPECT_EQ(allowedMisses(), 4);
 
     // Six distinct bonus tiles earn nothing.
     resetDropAllowance();
     const char *six[5] = {E, E, E, "BBB..", "BBB.."};
     resolvePass(six);
-    EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 3);
+    EXPECT_EQ(allowedMisses(), 3);
 }
 
 }  // namespace
