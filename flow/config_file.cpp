@@ -10,7 +10,7 @@
 static const char ConfigFile[] = "zwonk.cfg";
 static const char ConfigHeader[] = "#edit_of_this_file_on_own_risk!\n\n";
 
-enum Conversion {
+enum class Conversion {
     SignedByte,     // low byte, signed, then clamped into lo-hi
     UnsignedByte,   // low byte, unsigned (every value is in range)
     Flag,           // 1 if the value is not 0, else 0
@@ -28,18 +28,18 @@ struct ConfigEntry {
 
 // In the order the entries are read and written.
 static const ConfigEntry Entries[] = {
-    {"misc", "FPS", SignedByte, 1, 127, &Settings::FPS, nullptr},
-    {"misc", "language", Language, 0, 3, &Settings::language, nullptr},
-    {"misc", "show_stats", Flag, 0, 1, nullptr, &Settings::show_stats},
-    {"misc", "show_scoring", Flag, 0, 1, nullptr, &Settings::show_scoring},
-    {"misc", "Bordercolor1", UnsignedByte, 0, 255, nullptr, &Settings::Bordercolor1},
-    {"misc", "Bordercolor2", UnsignedByte, 0, 255, nullptr, &Settings::Bordercolor2},
-    {"misc", "Rampcolor", UnsignedByte, 0, 255, nullptr, &Settings::Rampcolor},
-    {"sound", "music", SignedByte, 0, 10, &Settings::music, nullptr},
-    {"sound", "zwonk", SignedByte, 0, 10, &Settings::zwonk, nullptr},
-    {"sound", "drop", SignedByte, 0, 10, &Settings::drop, nullptr},
-    {"sound", "away", SignedByte, 0, 10, &Settings::away, nullptr},
-    {"sound", "fall", SignedByte, 0, 10, &Settings::fall, nullptr},
+    {"misc", "FPS", Conversion::SignedByte, 1, 127, &Settings::FPS, nullptr},
+    {"misc", "language", Conversion::Language, 0, 3, &Settings::language, nullptr},
+    {"misc", "show_stats", Conversion::Flag, 0, 1, nullptr, &Settings::show_stats},
+    {"misc", "show_scoring", Conversion::Flag, 0, 1, nullptr, &Settings::show_scoring},
+    {"misc", "Bordercolor1", Conversion::UnsignedByte, 0, 255, nullptr, &Settings::Bordercolor1},
+    {"misc", "Bordercolor2", Conversion::UnsignedByte, 0, 255, nullptr, &Settings::Bordercolor2},
+    {"misc", "Rampcolor", Conversion::UnsignedByte, 0, 255, nullptr, &Settings::Rampcolor},
+    {"sound", "music", Conversion::SignedByte, 0, 10, &Settings::music, nullptr},
+    {"sound", "zwonk", Conversion::SignedByte, 0, 10, &Settings::zwonk, nullptr},
+    {"sound", "drop", Conversion::SignedByte, 0, 10, &Settings::drop, nullptr},
+    {"sound", "away", Conversion::SignedByte, 0, 10, &Settings::away, nullptr},
+    {"sound", "fall", Conversion::SignedByte, 0, 10, &Settings::fall, nullptr},
 };
 
 static const char *const KeyEntryNames[KEY_ACTION_COUNT] = {"left", "right", "drop", "accel", "throw"};
@@ -59,16 +59,16 @@ static void readEntry(const ConfigEntry &e)
     int fallback = e.signedField ? DefaultSettings.*e.signedField : DefaultSettings.*e.unsignedField;
     int raw = get_config_int(e.section, e.name, fallback);
     switch (e.conversion) {
-    case SignedByte:
+    case Conversion::SignedByte:
         settings.*e.signedField = (int8_t)clampInt((int8_t)(raw & 0xff), e.lo, e.hi);
         break;
-    case UnsignedByte:
+    case Conversion::UnsignedByte:
         settings.*e.unsignedField = (uint8_t)(raw & 0xff);
         break;
-    case Flag:
+    case Conversion::Flag:
         settings.*e.unsignedField = raw != 0 ? 1 : 0;
         break;
-    case Language: {
+    case Conversion::Language: {
         int8_t v = (int8_t)(raw & 0xff);
         settings.*e.signedField = (v == 0 || v == 1 || v == 3) ? v : 3;
         break;
