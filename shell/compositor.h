@@ -1,9 +1,10 @@
 // Composition of every frame from its layers, paced by the frame period.
 #pragma once
 
-// Which layers a composed frame has. Only the first five choose layers; the
-// others compose exactly like Game and name what their callers are doing.
-// NoFrame is for waitMs alone: a wait that draws nothing.
+// Which layers a composed frame has. Game to Backdrop choose the layers;
+// Vanishing, Interlude and AllowanceFlash compose exactly like Game and name
+// what their callers are doing. NoFrame is for waitMs alone: a wait that
+// draws nothing (composeFrame itself would take it like Game).
 enum class FrameKind : int {
     NoFrame = -1,
     Game = 0,            // the play field with every layer
