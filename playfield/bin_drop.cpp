@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "flow/settings.h"
+#include "rules/endless_modes.h"
 #include "rules/game_state.h"
 #include "rules/zwonks.h"
 #include "shell/assets.h"
@@ -131,8 +132,7 @@ static void settleBin()
         resolveZwonks(0);
         game.chainMultiplier++;
     }
-    if (gameMode == GameMode::Zwonker && property() < 0)
-        game.bankruptPending = 1;
+    settlingEnded();
 }
 
 void stepDropFlights()

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "flow/settings.h"
+#include "rules/endless_modes.h"
 #include "rules/game_state.h"
 #include "rules/missions.h"
 #include "rules/zwonks.h"
@@ -26,8 +27,7 @@ enum {
     MissedStartSpeed = 15,
     MissedCatchableY = 419,   // a falling tile can still be caught up to here
     MissedSpeedUpY = 430,
-    MissedGoneY = 820,
-    FallPenalty = 200
+    MissedGoneY = 820
 };
 
 MissedFlightRecord MissedFlight[MISSED_FLIGHTS];
@@ -63,8 +63,8 @@ void dropTile()
         if (startDropFlight(lane, paddle.items[paddle.count], row) == 0)
             return;
         paddle.count--;
-        reportProgress(ProgressEvent::TileDroppedSaved, 1);
-        reportProgress(ProgressEvent::TileDroppedTax, 1);
+        tileDropped(ProgressEvent::TileDroppedSaved);
+        tileDropped(ProgressEvent::TileDroppedTax);
         return;
     }
 }
@@ -73,11 +73,8 @@ void throwBackTile()
 {
     if (paddle.count < 1)
         return;
-    if (gameMode == GameMode::Zwonker) {
-        if (property() - tax() < 0)
-            return;
-        property() -= tax();
-    }
+    if (!payForThrowBack())
+        return;   // zwonker mode: property cannot pay the tax
     startThrowFlight(paddle.lane, paddle.items[paddle.count]);
 }
 
@@ -132,13 +129,8 @@ void stepMissedFlights()
             playSample(OBJ_SAMPLE_FALL, settings.fall * 255 / 10, 155, 800, 0);
             f.counted = 1;
             recordFall();
-            if (gameMode == GameMode::Zwonker) {
-                property() -= FallPenalty;
-                if (property() < 0)
-                    game.bankruptPending = 1;
-            } else {
-                countMiss();
-            }
+            if (!payForFall())
+                countMiss();   // zwonker mode pays with property instead
             if (f.code == TILE_JOKER)
                 JokerState = JOKER_NONE;
         }

@@ -7,6 +7,7 @@
 #include <allegro.h>
 
 #include "flow/settings.h"
+#include "rules/endless_modes.h"
 #include "rules/game_state.h"
 #include "rules/missions.h"
 #include "shell/assets.h"
@@ -151,7 +152,7 @@ static int endlessCode()
         if (s.colourCount > 11)
             s.colourCount = 11;
         else
-            reportProgress(ProgressEvent::ColourAdded, 1);
+            colourAdded(ProgressEvent::ColourAdded);
     }
     int code;
     int tries = 0;

@@ -1,25 +1,16 @@
 // The missions: loading a mission into the game state, counting progress
 // towards its goal, the completion test and the goal strip. The endless modes
 // keep their counters in the goal fields and report through the same entry
-// point, so their notices and strip contents are here too.
+// point; their rules and strip contents are in rules/endless_modes.cpp.
 #include "rules/missions.h"
 
 #include <allegro.h>
 #include <cstdio>
 
 #include "flow/settings.h"
+#include "rules/endless_modes.h"
 #include "rules/game_state.h"
 #include "shell/assets.h"
-
-// Goal-strip texts of the endless modes (English, German).
-static const char *const ZwonkerHeader[2] = {"property                         tax",
-                                             "Kapital                         Steuer"};
-static const char *const TaxedFormat[2] = {"paid tax on:%d", "versteuert:%d"};
-static const char *const ZwonkerUnit[2] = {"zwr", "Zwr"};
-static const char *const PropertyWarning[2] = {"take care of your property: %d zwr",
-                                               "achte auf Dein Kapital: %d Zwr"};
-static const char *const ColoursFormat[2] = {"number of colours: %d", "Anzahl an Farben: %d"};
-static const char *const SavedFormat[2] = {"tiles saved: %d", "Quader gesichert: %d"};
 
 enum { STRIP_LEFT = 390, STRIP_TOP = 10, STRIP_RIGHT = 710, STRIP_BOTTOM = 70, STRIP_CENTRE = 550 };
 
@@ -48,11 +39,8 @@ void loadMission()
     game.missionColours = row.missionColours;
     game.progress1 = 0;
     game.progress2 = 0;
-    if (gameMode == GameMode::Zwonker) {
-        taxedTiles() = 0;
-        property() = 1000;
-        tax() = 10;
-    }
+    if (gameMode == GameMode::Zwonker)
+        startZwonkerCounters();
     drawGoalStrip();
 }
 
@@ -72,13 +60,12 @@ void reportProgress(ProgressEvent event, int amount)
             game.progress1 += amount;
         if (counting != nullptr && event == counting->target2Event)
             game.progress2 += amount;
-    } else if (gameMode == GameMode::Zwonker && event == ProgressEvent::TileDroppedTax) {
-        property() -= tax();
-        taxedTiles() += 1;
-    } else if (gameMode == GameMode::Maniac && event == ProgressEvent::TileDroppedSaved) {
-        tilesSaved() += 1;
-    } else if (gameMode == GameMode::Maniac && event == ProgressEvent::ColourAdded) {
-        colourLevel() += 1;
+    } else if (event == ProgressEvent::TileDroppedSaved || event == ProgressEvent::TileDroppedTax) {
+        tileDropped(event);   // redraws the strip
+        return;
+    } else if (event == ProgressEvent::ColourAdded) {
+        colourAdded(event);
+        return;
     }
     drawGoalStrip();
 }
@@ -119,46 +106,14 @@ static void drawMissionGoal(BITMAP *overlay)
     textout_centre_ex(overlay, assets.TextFont, text, STRIP_CENTRE, 40, 10, -1);
 }
 
-static void drawZwonkerStatus(BITMAP *overlay)
-{
-    int row = languageRow();
-    char text[64];
-    textout_ex(overlay, font, ZwonkerHeader[row], 400, 15, 11, -1);
-    snprintf(text, sizeof text, TaxedFormat[row], taxedTiles());
-    textout_centre_ex(overlay, font, text, 560, 15, 11, -1);
-    textout_centre_ex(overlay, assets.NumberFont, ZwonkerUnit[row], 560, 20, -1, -1);
-    int figureColour = property() <= 199 ? 12 : -1;
-    if (property() >= 0 && property() <= 150) {
-        // Into the frame being composed: it flashes up whenever the strip changes.
-        snprintf(text, sizeof text, PropertyWarning[row], property());
-        textout_centre_ex(assets.ComposeBuffer, assets.TextFont, text, 470, 70, 12, -1);
-    }
-    snprintf(text, sizeof text, "%d", property());
-    textout_centre_ex(overlay, assets.TitleFont, text, 440, 20, figureColour, -1);
-    snprintf(text, sizeof text, "%d", tax());
-    textout_centre_ex(overlay, assets.TitleFont, text, 670, 20, figureColour, -1);
-}
-
-static void drawManiacStatus(BITMAP *overlay)
-{
-    int row = languageRow();
-    char text[64];
-    snprintf(text, sizeof text, ColoursFormat[row], colourLevel() + 3);
-    textout_centre_ex(overlay, assets.TextFont, text, STRIP_CENTRE, 10, 11, -1);
-    snprintf(text, sizeof text, SavedFormat[row], tilesSaved());
-    textout_centre_ex(overlay, assets.TextFont, text, STRIP_CENTRE, 40, 10, -1);
-}
-
 void drawGoalStrip()
 {
     if (game.missionNumber == 0 || gameMode == GameMode::NoGame)
         return;
     BITMAP *overlay = assets.OverlaySurface;
     rectfill(overlay, STRIP_LEFT, STRIP_TOP, STRIP_RIGHT, STRIP_BOTTOM, 0);
-    if (gameMode == GameMode::Zwonker)
-        drawZwonkerStatus(overlay);
-    else if (gameMode == GameMode::Maniac)
-        drawManiacStatus(overlay);
+    if (gameMode == GameMode::Zwonker || gameMode == GameMode::Maniac)
+        drawEndlessStrip(overlay);
     else
         drawMissionGoal(overlay);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "flow/settings.h"
+#include "rules/endless_modes.h"
 #include "rules/game_state.h"
 #include "rules/missions.h"
 #include "rules/zwonks.h"
@@ -39,8 +40,7 @@ void scoreDisplay(int points, int zwonker)
         game.score += points;
     if (zwonker > 0) {
         game.zwonkerTotal += zwonker;
-        if (gameMode == GameMode::Zwonker)
-            property() += zwonker;
+        earnProperty(zwonker);
         reportProgress(ProgressEvent::ZwonkerEarned, zwonker);
     }
     drawScoreBox();

@@ -7,6 +7,7 @@
 
 #include "flow/settings.h"
 #include "playfield/playfield.h"
+#include "rules/endless_modes.h"
 #include "rules/game_state.h"
 #include "rules/missions.h"
 #include "shell/assets.h"
@@ -75,13 +76,6 @@ static void emptyPending()
     pendingKinds[0] = 0;
 }
 
-static void lowerTax(int amount)
-{
-    tax() -= amount;
-    if (tax() < 0)
-        tax() = 0;
-}
-
 static void drawScoringLine(int points)
 {
     BITMAP *overlay = assets.OverlaySurface;
@@ -110,16 +104,7 @@ static void scorePending()
         zwonker += ZwonkKinds[k].zwonker;
         if (isBonusMission(game.missionNumber) && gameMode == GameMode::Mission && !game.bonusTileRequested && n >= 4)
             game.bonusTileRequested = 1;
-        if (gameMode == GameMode::Zwonker) {
-            if (n == 4) {
-                lowerTax(10);
-            } else if (n == 5) {
-                lowerTax(20);
-            } else if (game.chainMultiplier == 1 && !taxRaised) {
-                tax() += 5;
-                taxRaised = true;
-            }
-        }
+        taxForZwonk(n, taxRaised);
     }
     drawStatisticsPanel();
     if (pendingCount > 0) {
