@@ -54,6 +54,12 @@ void prepareGame()
     startTileStream();
 }
 
+void startGame(GameMode mode)
+{
+    gameMode = mode;
+    prepareGame();
+}
+
 void runGameFlow()
 {
     leftFromPause = false;
@@ -64,10 +70,8 @@ void runGameFlow()
         // otherwise a mission game starts (a restored game keeps its mode).
         if (leftFromPause)
             return;
-        if (gameMode == GameMode::NoGame)
-            gameMode = GameMode::Mission;
         clearKeyBuffer();
-        prepareGame();
+        startGame(gameMode == GameMode::NoGame ? GameMode::Mission : gameMode);
         waitingPanel(0);
         game.bankruptPending = 0;
         playGame();

@@ -40,6 +40,7 @@ struct Gain {
     int vanished;   // cells removed
     int zwonker;    // after the chain multiplier
     int zwonks;
+    int taxChange;  // zwonker mode: what the zwonks do to the tax
 };
 
 // What each goal kind counts towards its two targets.
@@ -58,6 +59,11 @@ static const int EventUnit[11] = {1, 1, 1, 1, 1, 3, 20, 1, 1, 1, 1};
 // Value of a goal unit, of meeting the whole goal, and the cost of a zwonk
 // that does nothing for a goal of lines (it uses up tiles of the mission).
 enum { UNIT_VALUE = 1000, GOAL_MET_VALUE = 5000, WASTED_ZWONK = 250 };
+// Zwonker mode, where there is no goal: the value of a zwonker earned and of
+// a zwonker of tax per tile.
+enum { ZWONKER_VALUE = 10, TAX_VALUE = 300 };
+
+static bool endlessGame() { return gameMode == GameMode::Zwonker || gameMode == GameMode::Maniac; }
 
 // Promise of a line window by the tiles of one colour in it, for windows of
 // three, four and five cells.
@@ -148,10 +154,18 @@ static void settle(Grid g, Gain &gain)
         if (n == 0)
             return;
         int zwonker = 0;
+        bool raised = false;
         for (int i = 0; i < n; i++) {
             const ZwonkMatch &m = found[i];
             int len = m.matchLength;
             gain.zwonks++;
+            // Long zwonks lower the tax; a short one right after a drop raises it.
+            if (len == 4 || len == 5) {
+                gain.taxChange -= len == 4 ? 10 : 20;
+            } else if (chain == 1 && !raised) {
+                gain.taxChange += 5;
+                raised = true;
+            }
             gain.weight += len - 2;
             zwonker += ZwonkKinds[zwonkKind(m.matchDirection, len)].zwonker;
             if (m.matchDirection == Direction::Horizontal) {
@@ -240,6 +254,11 @@ static int goalValue(const Gain &g, const int remaining[2])
         value += GOAL_MET_VALUE;
     if (aim.linesOnly && g.zwonks > useful)
         value -= (g.zwonks - useful) * WASTED_ZWONK;
+    if (gameMode == GameMode::Zwonker) {
+        // Every 5 of tax is paid again on each tile to come; it cannot fall below 0.
+        int change = g.taxChange < -tax() ? -tax() : g.taxChange;
+        value += g.zwonker * ZWONKER_VALUE - change * TAX_VALUE;
+    }
     return value;
 }
 
@@ -312,6 +331,21 @@ static int tilesLeft()
 // Sets the aim from the goal still open once the pending settling is counted.
 static void setAim(const Gain &pending)
 {
+    if (endlessGame()) {
+        // No goal: any zwonk keeps the bin clear; the valuation of zwonker
+        // mode adds what it earns and does to the tax.
+        aim.event[0] = EV_WEIGHT;
+        aim.event[1] = EV_NONE;
+        aim.remaining[0] = 1000;
+        aim.remaining[1] = 0;
+        aim.length = gameMode == GameMode::Zwonker ? 4 : 3;   // lines of four lower the tax
+        aim.linesOnly = false;
+        aim.zwonkerRate = 0;
+        for (int &w : aim.lineWeight)
+            w = 3;
+        aim.slack = 100;
+        return;
+    }
     int kind = game.goalKind >= 11 && game.goalKind <= 24 ? game.goalKind : 11;
     const GoalRow &row = Goals[kind - 11];
     aim.event[0] = row.event1;
@@ -378,7 +412,15 @@ static void setAim(const Gain &pending)
 
 static int throwsInRow = 0;
 
-static bool canThrow(int code) { return code >= 1 && code <= 19; }
+// Zwonker mode throws only what property can pay for.
+static bool canThrow(int code)
+{
+    return code >= 1 && code <= 19 && (gameMode != GameMode::Zwonker || property() - tax() >= 0);
+}
+
+// Set once the robot stops making zwonks: from then on it throws back every
+// tile it can and keeps the others on the paddle.
+static bool throwingOnly = false;
 
 static bool roomIn(int c)
 {
@@ -440,6 +482,8 @@ RobotMove robotPlanTop()
     setAim(pending);
 
     int best = -1000000;
+    if (throwingOnly && !canThrow(code))
+        return move;   // the tile stays on the paddle
     if (canThrow(code)) {
         // Keeping the bin as it is, at a price that grows with every throw in
         // a row, so that the robot does not juggle one tile for ever.
@@ -451,7 +495,11 @@ RobotMove robotPlanTop()
             onRamp += s.pos != 0;
         best = valueAfter(base, none, second) - 10 - 25 * throwsInRow - 15 * (onRamp > 3 ? onRamp - 3 : 0) -
                20 * paddle.count;
+        if (gameMode == GameMode::Zwonker)
+            best -= tax() * ZWONKER_VALUE;   // a throw pays the tax and brings nothing
         move.throwBack = true;
+        if (throwingOnly)
+            return move;
     }
     int tileCost = 15 + 300 / (aim.slack > 1 ? aim.slack : 1);
     for (int c = 1; c <= 5; c++) {
@@ -631,6 +679,9 @@ static int chooseKey()
     if (hasMove && (full || next.lane == 0 || moveThenGo(move, next.lane) + CATCH_MARGIN_MS <= next.ms))
         return moveKey(move);
     bool idle = paddle.count == 0 && rescue == 0;
+    // The endless modes are not hurried: more tiles only cost more tax.
+    if (endlessGame())
+        idle = false;
     if (next.lane == 0)
         return idle && TileStream.supplyCount > 0 ? bound(KEY_ACTION_ACCEL) : 0;
     if (next.lane != paddle.lane)
@@ -661,6 +712,15 @@ static bool binFilled()
 // as the lights or the bin coming back after the game was lost by them.
 static void observe()
 {
+    if (endlessGame()) {
+        int falls = game.statistics.counter[STAT_FALLS];
+        robotReport.falls += falls > lastFalls ? falls - lastFalls : 0;
+        lastFalls = falls;
+        robotReport.drops += paddle.count < lastCount && heldKey == bound(KEY_ACTION_DROP);
+        robotReport.throws += paddle.count < lastCount && heldKey == bound(KEY_ACTION_THROW);
+        lastCount = paddle.count;
+        return;
+    }
     if (gameMode != GameMode::Mission)
         return;
     bool emptyAllowance = allowedMisses() == 0;
@@ -697,7 +757,7 @@ static void tick()
 {
     observe();
     if (catching)
-        hold(gameMode == GameMode::Mission ? chooseKey() : 0);
+        hold(gameMode == GameMode::Mission || endlessGame() ? chooseKey() : 0);
     if (watcher != nullptr)
         watcher();
 }
@@ -706,6 +766,7 @@ void robotStart(bool catchTiles)
 {
     robotReport = RobotReport{};
     catching = catchTiles;
+    throwingOnly = false;
     watcher = nullptr;
     heldKey = 0;
     throwsInRow = 0;
@@ -723,6 +784,11 @@ void robotStop()
     hold(0);
     simSetTickHook(nullptr);
     watcher = nullptr;
+}
+
+void robotStopZwonking()
+{
+    throwingOnly = true;
 }
 
 void robotSetWatcher(RobotWatcher w)

@@ -4,7 +4,9 @@
 // tile where it does most for the mission's goal (trying every column on a
 // copy of the bin with the game's own zwonk detection), throws back tiles that
 // would only spoil the bin, and hurries the ramp with the accel key while it
-// has nothing else to do.
+// has nothing else to do. In the endless modes, which have no goal, it plays
+// for any zwonk that keeps the bin clear and, in zwonker mode, for what earns
+// zwonker and lowers the tax; it never hurries their ramp.
 #pragma once
 
 struct RobotReport {
@@ -24,6 +26,10 @@ extern RobotReport robotReport;
 // all, so the tiles fall past the paddle once it is full.
 void robotStart(bool catching);
 void robotStop();
+// From now on the robot makes no more zwonks: it goes on catching, throws back
+// every tile it can and keeps the others (the joker, or a tile whose throw
+// zwonker mode's property can no longer pay for) on the paddle.
+void robotStopZwonking();
 
 // Called by the robot on every tick after it has chosen its keys; a test uses
 // it to end the game (for instance by pausing) once it has seen enough.
