@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "flow/game_flow.h"
+#include "flow/settings.h"
+#include "playfield/bin_drop.h"
 #include "playfield/playfield.h"
 #include "rules/endless_modes.h"
 #include "rules/game_state.h"
@@ -12,6 +14,7 @@
 #include "support/robot.h"
 #include "support/sim.h"
 #include "support/test_support.h"
+#include "support/zwonk_bins.h"
 
 namespace {
 
@@ -57,7 +60,7 @@ void watchGame()
         if (w.mode == GameMode::Zwonker && property() > w.highestProperty)
             w.highestProperty = property();
         w.bankruptPending = game.bankruptPending;
-        w.allowance = dropAllowance(ALLOWANCE_QUERY);
+        w.allowance = allowedMisses();
         w.binFull = binFilled();
         if (w.mode == GameMode::Maniac && colourLevel() + MANIAC_BASE_COLOURS > w.mostColours)
             w.mostColours = colourLevel() + MANIAC_BASE_COLOURS;
@@ -173,4 +176,96 @@ TEST_F(EndlessGame, ManiacGameReachesSixColours)
     EXPECT_EQ(watch.mostColours, ManiacColoursWanted);
     EXPECT_EQ(TileStream.colourCount, ManiacColoursWanted) << "the strip shows the stream's colours";
     EXPECT_GE(watch.tilesSaved, 60);
+}
+
+// ---- The economy at its edges, in the play loop's own steps ----
+
+namespace {
+
+const char *const E = ".....";
+
+class ZwonkerEdges : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zwonkTestInit();
+        zwonkTestResetState();
+        settings.FPS = 100;
+        simSetTimeLimit(60000);
+        resetPlayField();
+        startGame(GameMode::Zwonker);
+        game.bankruptPending = 0;
+    }
+    void TearDown() override
+    {
+        simSetTimeLimit(0);
+        zwonkTestResetState();
+    }
+};
+
+bool flightsInAir()
+{
+    for (const DropFlight &f : dropFlights)
+        if (f.phase != 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// With property 5 and tax 10 a drop takes property to -5. The tile's own
+// zwonk may save the game before the end-of-game check looks; without one
+// the game ends bankrupt.
+TEST_F(ZwonkerEdges, DropBelowZeroIsSavedOnlyByItsOwnZwonk)
+{
+    struct Case { const char *name; const char *rows[5]; int propertyAfter; int over; };
+    const Case cases[] = {
+        {"no zwonk", {E, E, E, E, "ab..."}, -5, 1},
+        {"a v3 earns 10", {E, E, E, "..a..", "..a.."}, 5, 0},
+        {"an h3 earns 20", {E, E, E, E, "aa..."}, 15, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        property() = 5;
+        tax() = 10;
+        loadBin(c.rows);
+        paddle.lane = 3;
+        paddle.count = 1;
+        paddle.items[1] = 1;
+        dropTile();
+        EXPECT_EQ(property(), -5) << "charged at once";
+        EXPECT_EQ(taxedTiles(), 1);
+        EXPECT_EQ(game.bankruptPending, 0) << "not before the tile has settled";
+        while (flightsInAir())
+            stepDropFlights();
+        EXPECT_EQ(property(), c.propertyAfter);
+        EXPECT_EQ(checkGameEnd(), c.over);
+        EXPECT_EQ(allowedMisses(), 3);
+    }
+}
+
+// The throw key in the play loop: with property 5 and tax 10 nothing
+// happens; with 10 the tile goes back up the ramp and property is 0.
+TEST_F(ZwonkerEdges, ThrowKeyNeedsPropertyForTheTax)
+{
+    struct Case { int property; int propertyAfter; int stackAfter; };
+    const Case cases[] = {{5, 5, 1}, {10, 0, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "property " << c.property);
+        SetUp();
+        property() = c.property;
+        tax() = 10;
+        paddle.count = 1;
+        paddle.items[1] = 2;
+        int throwKey = keyBindings.keys[KEY_ACTION_THROW];
+        simPressAt(simNow + 1, throwKey);
+        simReleaseAt(simNow + 400, throwKey);
+        simPressAt(simNow + 500, KEY_ESC);   // pause and abandon
+        playGame();
+        simSetKey(KEY_ESC, 0);
+        EXPECT_EQ(property(), c.propertyAfter);
+        EXPECT_EQ(paddle.count, c.stackAfter);
+        EXPECT_EQ(taxedTiles(), 0) << "a throw is not a taxed tile";
+    }
 }
