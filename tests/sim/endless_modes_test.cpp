@@ -70,8 +70,10 @@ void watchGame()
         if (w.stopZwonkingAt >= 0 && simNow == w.stopZwonkingAt)
             robotStopZwonking();
         bool enoughColours = w.mode == GameMode::Maniac && w.mostColours >= ManiacColoursWanted;
-        if ((simNow >= w.runFor || enoughColours) && w.quitAt < 0)
+        if ((simNow >= w.runFor || enoughColours) && w.quitAt < 0) {
             w.quitAt = simNow;
+            zwonkSaveBitmap(w.mode == GameMode::Zwonker ? "zwonker-play" : "maniac-play", simScreen);
+        }
     } else if (gameMode != w.mode && w.endedAt < 0) {
         // Game over: the flow goes on to a mission game, which the pause ends.
         w.endedAt = simNow;

@@ -150,7 +150,14 @@ TEST_F(EndlessModes, ZwonkerStripFiguresAndWarning)
             saveFrame(c.picture);
         }
     }
-    zwonkSaveBitmap("zwonker-overlay", overlay);
+    // The German strip: its header is wider and must stay inside the strip.
+    settings.language = 1;
+    property() = 120;
+    clear_to_color(assets.ComposeBuffer, 0);
+    drawGoalStrip();
+    EXPECT_EQ(countDrawn(overlay, 711, 0, 799, 70), 0);
+    composeGameFrame();
+    saveFrame("zwonker-frame-german");
 }
 
 // The stream's colours and the drops show in the maniac strip: 3 colours and
