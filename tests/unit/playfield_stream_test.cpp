@@ -15,7 +15,7 @@
 #include "shell/timers.h"
 #include "support/sim.h"
 #include "support/test_support.h"
-#include "unit/playfield_test_art.h"
+#include "support/playfield_test_art.h"
 
 class TileStreamTest : public ::testing::Test {
 protected:
