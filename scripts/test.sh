@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit, simulation and
-# end-to-end, the last under an Xvfb of its own. Extra arguments go to ctest
-# (for example -R Config or -L e2e).
+# end-to-end, the last under an Xvfb of its own. Then the unit and simulation
+# tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in a second build folder ($ZWONK_BUILD_DIR-asan, default build-asan/); any
+# report of theirs fails the run. ZWONK_SANITIZERS=0 leaves that stage out.
+# Extra arguments go to ctest (for example -R Config or -L e2e).
 set -euo pipefail
 
 # shellcheck source=build.sh
 source "$(dirname "${BASH_SOURCE[0]}")/build.sh"
+
+checked="${build%/}-asan"
+if [ "${ZWONK_SANITIZERS:-1}" != 0 ]; then
+    # Unoptimised: builds in a quarter of the time, and the tests run as fast.
+    cmake -S "$root" -B "$checked" -G Ninja -DZWONK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    ninja -C "$checked" -j"$jobs" unit_tests sim_tests frame_reference
+fi
 
 # shellcheck source=../tests/e2e/xvfb.sh
 source "$root/tests/e2e/xvfb.sh"
@@ -17,3 +27,9 @@ echo "test: Xvfb on $DISPLAY"
 
 cd "$build"
 ctest --output-on-failure -j"$jobs" "$@"
+
+if [ "${ZWONK_SANITIZERS:-1}" != 0 ]; then
+    echo "test: unit and simulation tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    cd "$checked"
+    ctest --output-on-failure -j"$jobs" -LE e2e "$@"
+fi

@@ -47,8 +47,10 @@ BITMAP *pattern(int index);
 // Returns 0 when it does.
 int validateDataFile(const DATAFILE *data);
 
-// Walks the chunk structure of a data file without loading it. Returns 0
-// when every object is complete (the library's loader crashes otherwise).
+// Walks the chunk structure of a data file without loading it, reading each
+// object's header as the library's loader will. Returns 0 when every object
+// is complete and of a kind, depth and size the game can use (the loader
+// crashes or takes gigabytes otherwise).
 int checkDataFileStructure(const char *path);
 
 int createSurfaces();      // 0 on success

@@ -181,10 +181,14 @@ int main(int argc, char **argv)
             }
     bool ok = save(expected, out + "/expected.bmp", gamePalette) && save(mask, out + "/mask.bmp", greyPalette) &&
               save(empty, out + "/empty.bmp", gamePalette);
+    destroy_bitmap(expected);
+    destroy_bitmap(mask);
 
     FILE *places = fopen((out + "/places.txt").c_str(), "w");
-    if (places == NULL)
+    if (places == NULL) {
+        destroy_bitmap(empty);
         return fail("cannot write places.txt");
+    }
     for (int i = 0; i < LayerCount; i++) {
         const Layer &l = Layers[i];
         int x0 = l.fx - Margin, y0 = l.fy - Margin;
@@ -215,6 +219,7 @@ int main(int argc, char **argv)
         fprintf(places, "paddle %d %d %d %d %d\n", lane, paddleX(lane) + (PaddleW - StripW) / 2 - Margin,
                 PaddleY - Margin, StripW, PaddleH);
     fclose(places);
+    destroy_bitmap(empty);
     if (!ok)
         return fail("cannot write the pictures");
     return 0;

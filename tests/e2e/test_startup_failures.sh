@@ -79,8 +79,25 @@ if [ -f "$E2E_RUN_DIR/zwonk.dat" ]; then
         head -c "$cut" "$E2E_RUN_DIR/zwonk.dat" >"$E2E_WORK/zwonk.dat"
         check_failure "zwonk.dat cut at $cut of $size bytes" 'zwonk.dat is damaged'
     done
+
+    # The real data file with its sprite sheet's header overwritten: a colour
+    # depth the library does not know (its loader freed a block twice and the
+    # program aborted without a word), random bytes, and a 32767 x 32767
+    # picture (which the loader would take a gigabyte for).
+    sheet=$(($(grep -obUa 'BMP ' "$E2E_RUN_DIR/zwonk.dat" | head -1 | cut -d: -f1) + 12))
+    damage_header() {
+        e2e_clear_work
+        cp "$E2E_RUN_DIR/zwonk.dat" "$E2E_WORK/zwonk.dat"
+        dd of="$E2E_WORK/zwonk.dat" bs=1 seek="$sheet" conv=notrunc status=none
+    }
+    printf '\0\011' | damage_header
+    check_failure "sprite sheet of colour depth 9" 'zwonk.dat is damaged'
+    printf '\x5a\xc3\x17\x9e\x42\x0b' | damage_header
+    check_failure "random bytes over the sprite sheet's header" 'zwonk.dat is damaged'
+    printf '\0\010\x7f\xff\x7f\xff' | damage_header
+    check_failure "sprite sheet of 32767 x 32767" 'zwonk.dat is damaged'
 else
-    echo "note: no zwonk.dat in the run folder; real-file truncations not tried"
+    echo "note: no zwonk.dat in the run folder; real-file damage not tried"
 fi
 
 # No sound device the game may use: a copy of the game whose allegro.cfg

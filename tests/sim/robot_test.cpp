@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "flow/game_flow.h"
 #include "playfield/playfield.h"
@@ -89,7 +91,8 @@ TEST_P(RobotSeed, AccomplishesTheFirstThreeMissionsInOneGame)
     EXPECT_EQ(gameMode, GameMode::NoGame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RobotSeed, ::testing::Values(3, 6, 17, 29));
+INSTANTIATE_TEST_SUITE_P(Seeds, RobotSeed, ::testing::Values(3, 6, 17, 29),
+                         [](const ::testing::TestParamInfo<int> &info) { return "seed" + std::to_string(info.param); });
 
 // A robot that stops catching: the paddle fills in its lane, every other tile
 // falls, and the fourth miss ends the game; the flow starts the next one.
@@ -195,7 +198,23 @@ TEST_P(RobotPlan, ChoosesTheMoveForTheTopTile)
     EXPECT_EQ(paddle.count, stackTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bins, RobotPlan, ::testing::ValuesIn(PlanCases));
+// What gtest prints for a case's parameter: its name, not its bytes.
+static void PrintTo(const PlanCase &p, std::ostream *os)
+{
+    *os << p.name;
+}
+
+// Each case under its name, "vertical completed" as vertical_completed.
+static std::string planCaseName(const ::testing::TestParamInfo<PlanCase> &info)
+{
+    std::string name = info.param.name;
+    for (char &c : name)
+        if (!isalnum((unsigned char)c))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bins, RobotPlan, ::testing::ValuesIn(PlanCases), planCaseName);
 
 // How far the robot gets over forty seeds, each game from a fresh program
 // state until its first game over. Slow (about a minute); run it by hand with

@@ -16,7 +16,7 @@
 #include "shell/panel.h"
 #include "shell/timers.h"
 #include "support/test_support.h"
-#include "unit/playfield_test_art.h"
+#include "support/playfield_test_art.h"
 
 enum Source { Sheet, Background, Overlay };
 

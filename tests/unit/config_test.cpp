@@ -143,8 +143,8 @@ TEST_F(ConfigFile, ReadsNarrowsAndClampsEachValue)
     // The library reads lines as UTF-8: a stray lead byte swallows up to
     // seven bytes after it, line breaks included, so the junk ends in spare
     // line breaks to keep the next entry on a line of its own.
-    const std::string junk = std::string("\x01\xff\xfe\x80\xc3\x28\xe2\x82\x00\x7f[\xff]=\xf0\x9f\n\x00\x00=\xfe\xfe", 27) +
-                             std::string(8, '\n');
+    static const char JunkBytes[] = "\x01\xff\xfe\x80\xc3\x28\xe2\x82\x00\x7f[\xff]=\xf0\x9f\n\x00\x00=\xfe\xfe";
+    const std::string junk = std::string(JunkBytes, sizeof JunkBytes - 1) + std::string(8, '\n');
     const Case cases[] = {
         {"only left in keys", "[keys]\nleft = 30\n", {{"key left", 30}}},
         {"show_stats 7", "[misc]\nshow_stats = 7\n", {{"show_stats", 1}}},

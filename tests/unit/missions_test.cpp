@@ -1,7 +1,9 @@
 // The missions: the table, loading, progress, completion and the goal strip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <allegro.h>
+#include <cstdio>
 #include <cstring>
 
 #include "flow/settings.h"
@@ -81,71 +83,79 @@ TEST_F(Missions, TableRowsAreConsistent)
     EXPECT_EQ(last.target1 * 1000 + last.missionTiles * 10 + last.missionColours, 2705);
 }
 
-// The level design as the player meets it: for every mission the goal the
-// strip shows at its start, and the tiles and colours the stream deals.
+// Every mission as the player meets it: the stream deals its row's tiles and
+// colours, and the goal strip shows its targets under the heading (the red
+// warning of a bonus mission on every tenth).
 TEST_F(Missions, EveryMissionStartsWithItsGoalTilesAndColours)
 {
-    struct Case { int mission; int tiles; int colours; const char *goal; };
+    for (int m = 1; m <= MISSION_COUNT; m++) {
+        const MissionRow &r = MissionTable[m];
+        setMission(m);
+        EXPECT_EQ(game.missionTiles, r.missionTiles) << "mission " << m;
+        EXPECT_EQ(game.missionColours, r.missionColours) << "mission " << m;
+        char goal[96];
+        snprintf(goal, sizeof goal, GoalFormats[r.goalKind - GOAL_KIND_FIRST], r.target1, r.target2);
+        bool bonus = m % 10 == 0;
+        EXPECT_TRUE(stripShows(bonus ? "bonus mission; mustn't be fulfilled!" : Heading, bonus ? 12 : 10, goal))
+            << "mission " << m;
+    }
+}
+
+// Every English goal text, each at the start of the first mission of its kind.
+TEST_F(Missions, EnglishGoalTexts)
+{
+    struct Case { int mission; const char *goal; };
     const Case cases[] = {
-        {1, 10, 2, "build 2 verticals"},
-        {2, 10, 2, "build 2 horizontals"},
-        {3, 20, 3, "build 2 diagonals"},
-        {4, 20, 3, "let 10 tiles vanish"},
-        {5, 30, 3, "make 5 zwonks"},
-        {6, 20, 3, "earn 200 zwonker"},
-        {7, 20, 3, "build 3 horizontals & 3 verticals"},
-        {8, 30, 3, "build 3 verticals and 3 diagonals"},
-        {9, 40, 3, "build 3 horizontals & 5 diagonals"},
-        {10, 80, 2, "build 10 verticals"},
-        {11, 30, 3, "build 3 horizontals [4 width]"},
-        {12, 40, 3, "let 20 tiles vanish"},
-        {13, 30, 4, "build 3 diagonals & earn 200 zwonker"},
-        {14, 30, 3, "build 1 diagonals [4 width]"},
-        {15, 40, 4, "make 10 zwonks"},
-        {16, 40, 4, "earn 300 zwonker"},
-        {17, 50, 4, "build 5 horizontals & 5 diagonals"},
-        {18, 30, 4, "build 2 horizontals [5 width]"},
-        {19, 50, 4, "let 30 tiles vanish"},
-        {20, 70, 3, "build 8 verticals"},
-        {21, 40, 4, "build 2 diagonals [4 width]"},
-        {22, 50, 5, "build 5 verticals and 5 diagonals"},
-        {23, 50, 5, "build 5 diagonals & earn 200 zwonker"},
-        {24, 50, 5, "make 15 zwonks"},
-        {25, 60, 5, "build 8 horizontals & 5 diagonals"},
-        {26, 50, 5, "build 3 horizontals [5 width]"},
-        {27, 60, 5, "let 40 tiles vanish"},
-        {28, 50, 5, "earn 400 zwonker"},
-        {29, 50, 4, "build 3 diagonals [4 width]"},
-        {30, 70, 4, "build 5 verticals"},
-        {31, 50, 5, "make 20 zwonks"},
-        {32, 80, 5, "build 5 horizontals & 8 diagonals"},
-        {33, 70, 5, "build 6 horizontals [4 width]"},
-        {34, 80, 6, "build 5 verticals and 10 diagonals"},
-        {35, 70, 6, "let 50 tiles vanish"},
-        {36, 50, 5, "build 2 diagonals [5 width]"},
-        {37, 50, 6, "earn 600 zwonker"},
-        {38, 80, 7, "build 20 horizontals"},
-        {39, 70, 7, "build 9 diagonals & earn 400 zwonker"},
-        {40, 70, 4, "build 3 verticals"},
-        {41, 80, 7, "let 60 tiles vanish"},
-        {42, 80, 8, "build 20 verticals"},
-        {43, 100, 9, "make 30 zwonks"},
-        {44, 100, 10, "build 3 diagonals [5 width]"},
-        {45, 60, 10, "earn 800 zwonker"},
-        {46, 100, 8, "build 10 horizontals & 10 diagonals"},
-        {47, 100, 11, "build 5 verticals and 15 diagonals"},
-        {48, 80, 11, "build 10 horizontals [4 width]"},
-        {49, 100, 11, "let 70 tiles vanish"},
-        {50, 70, 5, "build 2 verticals"},
+        {5, "make 5 zwonks"},
+        {2, "build 2 horizontals"},
+        {1, "build 2 verticals"},
+        {3, "build 2 diagonals"},
+        {4, "let 10 tiles vanish"},
+        {6, "earn 200 zwonker"},
+        {9, "build 3 horizontals & 5 diagonals"},
+        {7, "build 3 horizontals & 3 verticals"},
+        {8, "build 3 verticals and 3 diagonals"},
+        {13, "build 3 diagonals & earn 200 zwonker"},
+        {11, "build 3 horizontals [4 width]"},
+        {18, "build 2 horizontals [5 width]"},
+        {14, "build 1 diagonals [4 width]"},
+        {36, "build 2 diagonals [5 width]"},
     };
-    ASSERT_EQ(sizeof cases / sizeof cases[0], (size_t)MISSION_COUNT);
+    settings.language = 0;
     for (const Case &c : cases) {
         setMission(c.mission);
-        EXPECT_EQ(game.missionTiles, c.tiles) << "mission " << c.mission;
-        EXPECT_EQ(game.missionColours, c.colours) << "mission " << c.mission;
-        bool bonus = c.mission % 10 == 0;
-        EXPECT_TRUE(stripShows(bonus ? "bonus mission; mustn't be fulfilled!" : Heading, bonus ? 12 : 10, c.goal))
-            << "mission " << c.mission;
+        EXPECT_TRUE(stripShows(Heading, 10, c.goal)) << "mission " << c.mission;
+    }
+}
+
+// No mission asks for more than it deals. Lines of one direction never share
+// a tile, so each counted line takes its length in tiles and a vanished tile
+// one; lines of two directions may cross, so a goal of two targets needs the
+// larger of the two. Zwonks may cross in any direction, and zwonker come with
+// them: those take no tiles of their own here.
+TEST_F(Missions, EveryGoalCanBeMetWithTheTilesDealt)
+{
+    struct Cost { ProgressEvent event; int tiles; };
+    const Cost costs[] = {
+        {ProgressEvent::ZwonksMade, 0}, {ProgressEvent::ZwonkerEarned, 0}, {ProgressEvent::TileVanished, 1},
+        {ProgressEvent::Horizontal, 3}, {ProgressEvent::Vertical, 3}, {ProgressEvent::Diagonal, 3},
+        {ProgressEvent::Horizontal4, 4}, {ProgressEvent::Diagonal4, 4},
+        {ProgressEvent::Horizontal5, 5}, {ProgressEvent::Diagonal5, 5},
+    };
+    auto tilesFor = [&](ProgressEvent event, int target) {
+        for (const Cost &c : costs)
+            if (c.event == event)
+                return c.tiles * target;
+        ADD_FAILURE() << "no cost for event " << (int)event;
+        return 0;
+    };
+    for (int m = 1; m <= MISSION_COUNT; m++) {
+        const MissionRow &r = MissionTable[m];
+        const GoalCounting &g = GoalCounts[r.goalKind - GOAL_KIND_FIRST];
+        int needed = tilesFor(g.target1Event, r.target1);
+        if (g.target2Event != ProgressEvent::NoEvent)
+            needed = std::max(needed, tilesFor(g.target2Event, r.target2));
+        EXPECT_LE(needed, r.missionTiles) << "mission " << m;
     }
 }
 

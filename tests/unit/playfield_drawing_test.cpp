@@ -8,7 +8,7 @@
 #include "playfield/playfield.h"
 #include "shell/assets.h"
 #include "support/test_support.h"
-#include "unit/playfield_test_art.h"
+#include "support/playfield_test_art.h"
 
 class PlayFieldDrawing : public ::testing::Test {
 protected:

@@ -13,7 +13,7 @@
 #include "shell/assets.h"
 #include "support/sim.h"
 #include "support/test_support.h"
-#include "unit/playfield_test_art.h"
+#include "support/playfield_test_art.h"
 
 class PaddleTest : public ::testing::Test {
 protected:

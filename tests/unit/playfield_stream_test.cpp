@@ -15,7 +15,7 @@
 #include "shell/timers.h"
 #include "support/sim.h"
 #include "support/test_support.h"
-#include "unit/playfield_test_art.h"
+#include "support/playfield_test_art.h"
 
 class TileStreamTest : public ::testing::Test {
 protected:
@@ -43,6 +43,18 @@ protected:
         stepTimer = 0;
         stepTileStream();
         return TileStream.stepsSinceSpawn != before ? slot : -1;
+    }
+    // Deals one tile that must come: returns its slot record; a pass that
+    // deals nothing fails the test and yields an empty record.
+    const RampSlot &dealt()
+    {
+        static const RampSlot nothing = {0, 0, 0, 0};
+        int slot = deal();
+        if (slot < 0) {
+            ADD_FAILURE() << "no tile was dealt";
+            return nothing;
+        }
+        return rampSlots[slot];
     }
     int pass(int op = STREAM_STEP)
     {
@@ -341,14 +353,13 @@ TEST_F(TileStreamTest, JokersOnlyWhenNoneExistsAndNeverInBonusMissions)
         for (int n = 0; n < 4000; n++) {
             if (n % 400 == 0) {
                 if (k.mode == GameMode::Mission)
-                    startMission(k.mission, 390, 5);
+                    startMission(k.mission, 400, 5);
                 else
                     startEndless(k.mode);
                 game.missionNumber = k.mission;
             }
             int before = JokerState;
-            int slot = deal();
-            if (rampSlots[slot].code != TILE_JOKER)
+            if (dealt().code != TILE_JOKER)
                 continue;
             jokers++;
             ASSERT_EQ(before, JOKER_NONE);
@@ -368,10 +379,9 @@ TEST_F(TileStreamTest, BonusTileOnRequest)
     startMission(20, 30, 4);
     deal();
     game.bonusTileRequested = 1;
-    int slot = deal();
-    EXPECT_EQ(rampSlots[slot].code, TILE_BONUS);
+    EXPECT_EQ(dealt().code, TILE_BONUS);
     EXPECT_EQ(game.bonusTileRequested, 0);
-    EXPECT_NE(rampSlots[deal()].code, TILE_BONUS);
+    EXPECT_NE(dealt().code, TILE_BONUS);
     EXPECT_EQ(TileStream.supplyCount, 27) << "the bonus tile takes the place of a deck tile";
 }
 
@@ -381,7 +391,7 @@ TEST_F(TileStreamTest, ConsecutiveTilesRarelyShareALane)
     int same = 0;
     int last = 0;
     for (int n = 0; n < 5000; n++) {
-        int lane = rampSlots[deal()].lane;
+        int lane = dealt().lane;
         ASSERT_GE(lane, 1);
         ASSERT_LE(lane, 5);
         same += lane == last;

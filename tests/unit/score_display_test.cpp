@@ -227,8 +227,6 @@ TEST_F(ScoreDisplay, ZwonkerCountsTowardsAnEarnGoal)
     scoreDisplay(250, 0);
     int before = game.progress1;
     scoreDisplay(100, 20);
-    if (game.progress1 == before && game.progress1 == 0)
-        GTEST_SKIP() << "mission progress not built yet";
     EXPECT_EQ(before, 0);
     EXPECT_EQ(game.progress1, 20);
 }

@@ -5,24 +5,32 @@
 #include <string>
 
 #include "flow/settings.h"
+#include "shell/timers.h"
 #include "support/test_support.h"
 
-TEST(Settings, DefaultsAreTheBuiltInValues)
+// What a first start without zwonk.cfg plays with.
+TEST(Settings, DefaultsAreAFirstStart)
 {
-    const Settings &d = DefaultSettings;
-    EXPECT_EQ(d.language, 3);
-    EXPECT_EQ(d.music, 10);
-    EXPECT_EQ(d.zwonk, 10);
-    EXPECT_EQ(d.drop, 10);
-    EXPECT_EQ(d.away, 10);
-    EXPECT_EQ(d.fall, 10);
-    EXPECT_EQ(d.Bordercolor1, 20);
-    EXPECT_EQ(d.Bordercolor2, 17);
-    EXPECT_EQ(d.Rampcolor, 204);
-    EXPECT_EQ(d.FPS, 20);
-    EXPECT_EQ(d.show_stats, 1);
-    EXPECT_EQ(d.show_scoring, 1);
-    EXPECT_EQ(sizeof(Settings), 12u);
+    const Settings saved = settings;
+    settings = DefaultSettings;
+    // The language is not chosen yet: neither English nor German, and the
+    // texts meanwhile in German.
+    EXPECT_NE(settings.language, 0);
+    EXPECT_NE(settings.language, 1);
+    EXPECT_EQ(languageRow(), 1);
+    // Music and every sound at full volume.
+    for (int volume : {settings.music, settings.zwonk, settings.drop, settings.away, settings.fall})
+        EXPECT_EQ(volumeScale(volume), 255);
+    // Twenty frames a second.
+    EXPECT_EQ(framePeriod(), 50);
+    // The statistics and the scoring line are shown.
+    EXPECT_TRUE(settings.show_stats);
+    EXPECT_TRUE(settings.show_scoring);
+    // The ramp is coloured (0 leaves it black), its lanes in three shades
+    // above the ramp colour that stay within the palette.
+    EXPECT_GT(settings.Rampcolor, 0);
+    EXPECT_LE(settings.Rampcolor + 2, 255);
+    settings = saved;
 }
 
 TEST(Settings, DefaultKeysAreTheCursorKeysAndEnd)

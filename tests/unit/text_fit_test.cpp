@@ -12,8 +12,7 @@
 
 TEST(TextFit, GoalStripTextsFitTheStrip)
 {
-    if (zwonkTestInit() != 0)
-        GTEST_SKIP() << "needs the real fonts of zwonk.dat";
+    ASSERT_EQ(zwonkTestInit(), 0) << "the real fonts of zwonk.dat";
     const int stripWidth = 320;
     for (int row = 0; row < 2; row++) {
         EXPECT_LE(text_length(assets.TextFont, GoalHeading[row]), stripWidth) << GoalHeading[row];

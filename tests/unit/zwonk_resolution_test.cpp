@@ -462,24 +462,6 @@ TEST_F(ZwonkResolution, StatisticsSavedLoadedAndContinued)
     EXPECT_EQ(game.statistics.counter[STAT_WEIGHTED], 30 + 1);
 }
 
-// The bodies of the mission progress and of the drop allowance come with
-// another module; these tests run once they count.
-bool missionProgressCounts()
-{
-    GameMode savedMode = gameMode;
-    GameState saved = game;
-    gameMode = GameMode::Mission;
-    game.goalKind = 12;
-    game.progress1 = 0;
-    game.progress2 = 0;
-    game.missionNumber = 1;
-    reportProgress(ProgressEvent::Horizontal, 1);
-    bool counts = game.progress1 == 1;
-    game = saved;
-    gameMode = savedMode;
-    return counts;
-}
-
 struct ProgressCase {
     const char *name;
     const char *rows[5];
@@ -520,8 +502,6 @@ const ProgressCase ProgressCases[] = {
 
 TEST_F(ZwonkResolution, ReportsProgressToTheMission)
 {
-    if (!missionProgressCounts())
-        GTEST_SKIP() << "mission progress not built yet";
     for (const ProgressCase &c : ProgressCases) {
         zwonkTestResetState();
         gameMode = GameMode::Mission;
@@ -538,13 +518,8 @@ TEST_F(ZwonkResolution, ReportsProgressToTheMission)
 
 TEST_F(ZwonkResolution, BonusTilesRewardTheDropAllowance)
 {
-    resetDropAllowance();
-    rewardBonusTiles(5);
-    bool rewards = allowedMisses() == 4;
-    resetDropAllowance();
-    if (!rewards)
-        GTEST_SKIP() << "drop allowance not built yet";
     // Five bonus tiles in one zwonk add a light.
+    resetDropAllowance();
     const char *five[5] = {E, E, E, E, "BBBBB"};
     resolvePass(five);
     EXPECT_EQ(allowedMisses(), 4);

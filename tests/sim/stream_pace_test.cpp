@@ -14,7 +14,7 @@
 #include "shell/timers.h"
 #include "support/sim.h"
 #include "support/test_support.h"
-#include "unit/playfield_test_art.h"
+#include "support/playfield_test_art.h"
 
 class StreamPace : public ::testing::Test {
 protected:
