@@ -25,7 +25,7 @@ void writeContactSheets(BITMAP *sheet, BITMAP *const *fontSheets, BITMAP *const 
     BITMAP *big = create_bitmap(sheet->w * k + 300, sheet->h * k);
     clear_to_color(big, 22);
     masked_stretch_blit(sheet, big, 0, 0, sheet->w, sheet->h, 0, 0, sheet->w * k, sheet->h * k);
-    for (int i = 0; i < SheetRegionCount; i++) {
+    for (int i = 0; i < SHEET_REGION_COUNT; i++) {
         const SheetRegion &r = SheetRegions[i];
         int col = (i % 2) ? 10 : 13;
         rect(big, r.x * k, r.y * k, (r.x + r.w) * k - 1, (r.y + r.h) * k - 1, col);

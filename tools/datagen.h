@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/sheet_regions.h"
+
 // Palette ------------------------------------------------------------------
 
 // The game palette: the library's default palette with 210-245 holding the
@@ -80,15 +82,6 @@ void drawFaceText(BITMAP *bmp, int slot, const std::string &utf8, int x, int bas
 
 // Modules --------------------------------------------------------------------
 
-struct SheetRegion {
-    const char *name;
-    int x, y, w, h;
-    const char *purpose;
-};
-extern const SheetRegion SheetRegions[];
-extern const int SheetRegionCount;
-constexpr int SheetWidth = 544;
-constexpr int SheetHeight = 950;
 
 BITMAP *buildSpriteSheet();
 // Font glyph sheets in Allegro's bitmap-font layout (border colour 255).

@@ -9,41 +9,14 @@
 #include <algorithm>
 #include <cmath>
 
-const SheetRegion SheetRegions[] = {
-    {"tile_template", 0, 0, 70, 700, "tile frames in template indices; rows 70-699 are recoloured"},
-    {"paddle_0", 70, 19, 102, 39, "paddle animation frame 0"},
-    {"paddle_1", 70, 63, 102, 39, "paddle animation frame 1"},
-    {"paddle_2", 70, 107, 102, 39, "paddle animation frame 2"},
-    {"paddle_3", 70, 151, 102, 39, "paddle animation frame 3"},
-    {"paddle_4", 70, 195, 102, 39, "paddle animation frame 4"},
-    {"paddle_5", 70, 239, 102, 39, "paddle animation frame 5"},
-    {"post_left", 76, 320, 40, 300, "left side post, copied opaquely; face pattern-filled at (80,185)"},
-    {"post_right", 117, 320, 40, 300, "right side post, copied opaquely; face pattern-filled at (440,185)"},
-    {"countdown_digits", 170, 320, 3, 36, "3x6 digits 0-5 of the mission-end countdown"},
-    {"back_wall", 180, 0, 338, 136, "back wall of the bin; rim pattern-filled at (105,483)"},
-    {"heading_plate", 180, 139, 280, 120, "heading plate with the title above the side panel"},
-    {"side_panel", 180, 263, 271, 414, "side-panel background with windows for banner, score, zwonker"},
-    {"bin_front", 75, 680, 404, 110, "front of the bin with the display for goal strip and scoring line"},
-    {"corner_plate", 5, 795, 170, 70, "plate at the bottom right of the screen"},
-    {"figure", 176, 794, 59, 65, "small figure at the top left; eyes flood-filled to blink"},
-    {"panel_frame", 235, 797, 55, 55, "message-panel frame pieces; outer and inner bands recoloured"},
-    {"ramp_top", 295, 803, 129, 44, "top piece of the ramp; counter window and pattern area"},
-    {"intro_picture", 431, 791, 110, 130, "picture of the opening titles and the closing screen"},
-    {"caption_de_mission", 0, 879, 140, 30, "German side-panel caption over the banner"},
-    {"caption_de_score", 150, 879, 125, 30, "German side-panel caption over the score"},
-    {"caption_de_zwonker", 280, 879, 140, 30, "German side-panel caption over the zwonker total"},
-    {"caption_en_mission", 0, 916, 150, 30, "English side-panel caption over the banner"},
-    {"caption_en_score", 155, 916, 105, 25, "English side-panel caption over the score"},
-    {"caption_en_zwonker", 265, 916, 150, 30, "English side-panel caption over the zwonker total"},
-};
-const int SheetRegionCount = sizeof SheetRegions / sizeof SheetRegions[0];
+// Every picture is painted at its region of shell/sheet_regions.h.
 
 namespace {
 
 constexpr float Pi = 3.14159265f;
 
 // Template indices of the tile pictures.
-enum { T_DARK = 1, T_MID = 2, T_BRIGHT = 3, T_HIGH = 15 };
+enum { T_DARK = TEMPLATE_DARK, T_MID = TEMPLATE_MID, T_BRIGHT = TEMPLATE_BRIGHT, T_HIGH = TEMPLATE_HIGHLIGHT };
 
 int idx(int r, int g, int b) { return nearestColour(r, g, b); }
 
@@ -563,6 +536,7 @@ void caption(BITMAP *s, int x, int y, int w, int h, const char *text) {
 // ----------------------------------------------------------- countdown ---
 
 void drawCountdownDigits(BITMAP *s) {
+    const SheetRegion &r = sheetRegion(SHEET_COUNTDOWN_DIGITS);
     static const char *Digits[6][6] = {
         {"###", "#.#", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", ".#.", "###"},
         {"###", "..#", "###", "#..", "#..", "###"}, {"###", "..#", ".##", "..#", "..#", "###"},
@@ -571,7 +545,7 @@ void drawCountdownDigits(BITMAP *s) {
     for (int d = 0; d < 6; d++)
         for (int y = 0; y < 6; y++)
             for (int x = 0; x < 3; x++)
-                putpixel(s, 170 + x, 320 + 6 * d + y, Digits[d][y][x] == '#' ? 15 : 0);
+                putpixel(s, r.x + x, r.y + 6 * d + y, Digits[d][y][x] == '#' ? 15 : 0);
 }
 
 }  // namespace
@@ -584,24 +558,37 @@ BITMAP *buildSpriteSheet() {
     if (!s) return nullptr;
     clear_to_color(s, 0);
     drawTileTemplate(s);
-    for (int f = 0; f < 6; f++) drawPaddleFrame(s, 70, 19 + 44 * f, f);
-    drawPost(s, 76, 320, false);
-    drawPost(s, 117, 320, true);
+    for (int f = 0; f <= SHEET_PADDLE_LAST - SHEET_PADDLE_FIRST; f++) {
+        const SheetRegion &r = sheetRegion(SheetRegionId(SHEET_PADDLE_FIRST + f));
+        drawPaddleFrame(s, r.x, r.y, f);
+    }
+    drawPost(s, sheetRegion(SHEET_POST_LEFT).x, sheetRegion(SHEET_POST_LEFT).y, false);
+    drawPost(s, sheetRegion(SHEET_POST_RIGHT).x, sheetRegion(SHEET_POST_RIGHT).y, true);
     drawCountdownDigits(s);
-    drawBackWall(s, 180, 0);
-    drawHeadingPlate(s, 180, 139);
-    drawSidePanel(s, 180, 263);
-    drawBinFront(s, 75, 680);
-    drawCornerPlate(s, 5, 795);
-    drawFigure(s, 176, 794);
-    drawPanelFrame(s, 235, 797);
-    drawRampTop(s, 295, 803);
-    drawIntroPicture(s, 431, 791);
-    caption(s, 0, 879, 140, 30, "Mission");
-    caption(s, 150, 879, 125, 30, "Punkte");
-    caption(s, 280, 879, 140, 30, "Zwonker");
-    caption(s, 0, 916, 150, 30, "mission");
-    caption(s, 155, 916, 105, 25, "score");
-    caption(s, 265, 916, 150, 30, "zwonker");
+    struct Picture {
+        SheetRegionId region;
+        void (*draw)(BITMAP *, int, int);
+    };
+    static const Picture Pictures[] = {
+        {SHEET_BACK_WALL, drawBackWall},       {SHEET_HEADING_PLATE, drawHeadingPlate},
+        {SHEET_SIDE_PANEL, drawSidePanel},     {SHEET_BIN_FRONT, drawBinFront},
+        {SHEET_CORNER_PLATE, drawCornerPlate}, {SHEET_FIGURE, drawFigure},
+        {SHEET_PANEL_FRAME, drawPanelFrame},   {SHEET_RAMP_TOP, drawRampTop},
+        {SHEET_INTRO_PICTURE, drawIntroPicture},
+    };
+    for (const Picture &p : Pictures) p.draw(s, sheetRegion(p.region).x, sheetRegion(p.region).y);
+    struct Caption {
+        SheetRegionId region;
+        const char *text;
+    };
+    static const Caption Captions[] = {
+        {SHEET_CAPTION_DE_MISSION, "Mission"}, {SHEET_CAPTION_DE_SCORE, "Punkte"},
+        {SHEET_CAPTION_DE_ZWONKER, "Zwonker"}, {SHEET_CAPTION_EN_MISSION, "mission"},
+        {SHEET_CAPTION_EN_SCORE, "score"},     {SHEET_CAPTION_EN_ZWONKER, "zwonker"},
+    };
+    for (const Caption &c : Captions) {
+        const SheetRegion &r = sheetRegion(c.region);
+        caption(s, r.x, r.y, r.w, r.h, c.text);
+    }
     return s;
 }
