@@ -7,6 +7,8 @@
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
 #include "shell/assets.h"
+#include "shell/frame_layers.h"
+#include "shell/palette.h"
 #include "shell/panel.h"
 #include "shell/platform.h"
 #include "shell/timers.h"
@@ -15,10 +17,87 @@ bool frameDue = false;
 bool helpVisible = false;
 bool backdropStepped = false;
 
+// The eyes blink in one frame of fifty.
+enum { BLINK_ONE_IN = 50 };
+
 void blitPanel()
 {
-    masked_blit(assets.BackgroundSurface, assets.ComposeBuffer, 1100, 0, PanelBox.x, PanelBox.y,
+    masked_blit(assets.BackgroundSurface, assets.ComposeBuffer, PanelPictureX, PanelPictureY, PanelBox.x, PanelBox.y,
                 PanelBox.width, PanelBox.height);
+}
+
+bool layerShown(const FrameLayer &layer, FrameKind kind)
+{
+    switch (layer.shown) {
+    case SHOWN_ALWAYS:
+        return true;
+    case SHOWN_UNLESS_ZWONKER_MODE:
+        return gameMode != GameMode::Zwonker;
+    case SHOWN_ON_ANIMATED_FRAMES:
+        return kind != FrameKind::PanelOnly;
+    case SHOWN_WITH_HELP:
+        return helpVisible;
+    case SHOWN_WITH_SCORING_LINE:
+        return scoringCountdown != 0 && settings.show_scoring;
+    case SHOWN_WITH_GOAL_STRIP:
+        return scoringCountdown == 1 || scoringCountdown == 0;
+    case SHOWN_WITH_STATISTICS:
+        return settings.show_stats;
+    case SHOWN_WITH_PANEL:
+        return kind == FrameKind::GameWithPanel || kind == FrameKind::PanelOnly;
+    }
+    return false;
+}
+
+static BITMAP *layerSource(LayerSource source)
+{
+    switch (source) {
+    case LAYER_FROM_SHEET:
+        return assets.SpriteSheet;
+    case LAYER_FROM_BACKGROUND:
+        return assets.BackgroundSurface;
+    case LAYER_FROM_OVERLAY:
+        return assets.OverlaySurface;
+    case LAYER_DRAWN:
+        break;
+    }
+    return nullptr;
+}
+
+static void drawLayer(const FrameLayer &layer, BITMAP *frame)
+{
+    if (layer.source != LAYER_DRAWN) {
+        masked_blit(layerSource(layer.source), frame, layer.sx, layer.sy, layer.fx, layer.fy, layer.w, layer.h);
+        return;
+    }
+    switch (layer.id) {
+    case LAYER_BLINK:
+        if (rand() % BLINK_ONE_IN == 0) {
+            for (int eye = 0; eye < 2; eye++)
+                floodfill(frame, frameEye(eye).x, frameEye(eye).y, COLOUR_EYELID);
+        }
+        break;
+    case LAYER_MISSED_FLIGHTS:
+        stepMissedFlights();
+        break;
+    case LAYER_PADDLE:
+        drawPaddle();
+        break;
+    case LAYER_BIN:
+        drawBinContents();
+        break;
+    case LAYER_THROW_FLIGHTS:
+        stepThrowFlights();
+        break;
+    case LAYER_DROP_FLIGHTS:
+        stepDropFlights();
+        break;
+    case LAYER_PANEL:
+        blitPanel();
+        break;
+    default:
+        break;
+    }
 }
 
 void composeFrame(FrameKind kind)
@@ -38,49 +117,15 @@ void composeFrame(FrameKind kind)
         return;
 
     BITMAP *frame = assets.ComposeBuffer;
-    BITMAP *sheet = assets.SpriteSheet;
-    BITMAP *bg = assets.BackgroundSurface;
-    BITMAP *overlay = assets.OverlaySurface;
-    bool animated = kind != FrameKind::PanelOnly;
-
-    clear_to_color(frame, 0);
+    clear_to_color(frame, COLOUR_TRANSPARENT);
     drawBackdrop();
     backdropStepped = false;
+    // Each layer's condition is read when the walk reaches it: the flights
+    // may compose frames of their own on the way.
     if (kind != FrameKind::Backdrop) {
-        masked_blit(sheet, frame, 176, 794, 80, 70, 59, 65);
-        masked_blit(sheet, frame, 5, 795, 850, 720, 170, 70);
-        if (rand() % 50 == 0) {
-            floodfill(frame, 106, 111, 14);
-            floodfill(frame, 117, 111, 14);
-        }
-        masked_blit(bg, frame, 61, 0, 276, 150, 400, 350);
-        if (gameMode != GameMode::Zwonker)
-            masked_blit(bg, frame, 104, 540, 315, 331, 312, 19);
-        masked_blit(overlay, frame, 480, 105, 455, 127, 40, 15);
-        if (animated)
-            stepMissedFlights();
-        masked_blit(bg, frame, 61, 350, 276, 500, 400, 145);
-        drawPaddle();
-        drawBinContents();
-        if (animated)
-            stepThrowFlights();
-        masked_blit(sheet, frame, 180, 139, 750, 80, 280, 120);
-        masked_blit(bg, frame, 600, 250, 750, 260, 271, 414);
-        masked_blit(overlay, frame, 220, 0, 798, 380, 170, 220);
-        masked_blit(sheet, frame, 75, 680, 272, 678, 404, 110);
-        masked_blit(sheet, frame, 295, 803, 411, 113, 129, 44);
-        if (animated)
-            stepDropFlights();
-        if (helpVisible)
-            masked_blit(overlay, frame, 0, 1, 50, 90, 220, 500);
-        if (scoringCountdown != 0 && settings.show_scoring)
-            masked_blit(overlay, frame, 400, 160, 324, 707, 350, 45);
-        if (scoringCountdown == 1 || scoringCountdown == 0)
-            masked_blit(overlay, frame, 390, 0, 315, 695, 320, 65);
-        if (settings.show_stats)
-            masked_blit(overlay, frame, 800, 0, 100, 590, 90, 200);
-        if (kind == FrameKind::GameWithPanel || kind == FrameKind::PanelOnly)
-            blitPanel();
+        for (const FrameLayer &layer : FrameLayers)
+            if (layerShown(layer, kind))
+                drawLayer(layer, frame);
     }
     frameDue = false;
 }

@@ -21,5 +21,12 @@ extern bool frameDue;
 extern bool helpVisible;
 extern bool backdropStepped;
 
+// Presents the last composed frame once the frame period has passed, and
+// composes the next one right after: the backdrop, then the layers of
+// FrameLayers (shell/frame_layers.h) that the kind and the game's state show.
 void composeFrame(FrameKind kind);
 void blitPanel();
+
+// Whether a frame of the given kind, composed now, shows the layer.
+struct FrameLayer;
+bool layerShown(const FrameLayer &layer, FrameKind kind);

@@ -31,43 +31,26 @@
 #include "rules/missions.h"
 #include "screens/panels.h"
 #include "shell/assets.h"
+#include "shell/frame_layers.h"
 #include "shell/platform.h"
 
-enum Source { Sheet, Background, Overlay };
-
-struct Layer {
-    const char *name;
-    Source source;
-    int sx, sy, w, h;   // source rectangle
-    int fx, fy;         // place in frame coordinates
+// The layers a frame shows at the start of a mission game, back to front:
+// missed, thrown and dropping tiles, the paddle and the bin's contents have
+// nothing to draw yet, the scoring line waits for a zwonk, the help and the
+// message panel are closed. Sources and places come from the compositor's
+// layer table.
+static const FrameLayerId StartLayers[] = {
+    LAYER_FIGURE,     LAYER_CORNER_PLATE, LAYER_RAMP_UPPER,    LAYER_ALLOWANCE_STRIP, LAYER_TILES_LEFT,
+    LAYER_RAMP_LOWER, LAYER_HEADING_PLATE, LAYER_SIDE_PANEL,   LAYER_SCORE_BOX,       LAYER_BIN_FRONT,
+    LAYER_RAMP_TOP,   LAYER_GOAL_STRIP,   LAYER_STATISTICS,
 };
+enum { LayerCount = sizeof StartLayers / sizeof StartLayers[0] };
 
-// Back to front, as the play frame is composed. Missed, thrown and dropping
-// tiles, the paddle and the bin's contents have nothing to draw at the start.
-static const Layer Layers[] = {
-    {"figure", Sheet, 176, 794, 59, 65, 80, 70},
-    {"plate", Sheet, 5, 795, 170, 70, 850, 720},
-    {"ramp-upper", Background, 61, 0, 400, 350, 276, 150},
-    {"allowance-strip", Background, 104, 540, 312, 19, 315, 331},
-    {"tiles-left", Overlay, 480, 105, 40, 15, 455, 127},
-    {"ramp-lower", Background, 61, 350, 400, 145, 276, 500},
-    {"heading-plate", Sheet, 180, 139, 280, 120, 750, 80},
-    {"side-panel", Background, 600, 250, 271, 414, 750, 260},
-    {"score-box", Overlay, 220, 0, 170, 220, 798, 380},
-    {"bin-front", Sheet, 75, 680, 404, 110, 272, 678},
-    {"ramp-top", Sheet, 295, 803, 129, 44, 411, 113},
-    {"goal-strip", Overlay, 390, 0, 320, 65, 315, 695},
-    {"statistics", Overlay, 800, 0, 90, 200, 100, 590},
-};
-enum { LayerCount = sizeof Layers / sizeof Layers[0] };
-
-// The figure's eyes, flood-filled for a blink (frame coordinates).
-static const int EyePoints[2][2] = {{106, 111}, {117, 111}};
-
-// The paddle: drawn at frame (63 lane + 234, 365), 102 x 39, with no tiles
-// on it. Its centre strip, 24 wide, lies inside it and outside its
-// neighbours' pictures, so it tells which lane the paddle is in.
-enum { PaddleY = 365, PaddleW = 102, PaddleH = 39, StripW = 24 };
+// The paddle: drawn at frame (63 lane + 234, 365) with no tiles on it. Its
+// centre strip, 24 wide, lies inside it and outside its neighbours'
+// pictures, so it tells which lane the paddle is in.
+enum { PaddleY = 365, StripW = 24 };
+static const int PaddleW = sheetRegion(SHEET_PADDLE_FIRST).w, PaddleH = sheetRegion(SHEET_PADDLE_FIRST).h;
 static int paddleX(int lane) { return 63 * lane + 234; }
 
 enum { ScreenW = 1024, ScreenH = 768, Margin = 50, CellW = 70, CellH = 36, CellYOffset = 30 };
@@ -77,9 +60,11 @@ static int16_t owner[ScreenH][ScreenW];
 static PALETTE gamePalette;
 static PALETTE greyPalette;
 
-static BITMAP *sourceOf(Source s)
+static BITMAP *sourceOf(LayerSource s)
 {
-    return s == Sheet ? assets.SpriteSheet : s == Background ? assets.BackgroundSurface : assets.OverlaySurface;
+    return s == LAYER_FROM_SHEET ? assets.SpriteSheet
+           : s == LAYER_FROM_BACKGROUND ? assets.BackgroundSurface
+                                        : assets.OverlaySurface;
 }
 
 static int fail(const char *what)
@@ -138,7 +123,7 @@ int main(int argc, char **argv)
         for (int x = 0; x < ScreenW; x++)
             owner[y][x] = Unchecked;
     for (int i = 0; i < LayerCount; i++) {
-        const Layer &l = Layers[i];
+        const FrameLayer &l = FrameLayers[StartLayers[i]];
         BITMAP *src = sourceOf(l.source);
         for (int y = 0; y < l.h; y++) {
             for (int x = 0; x < l.w; x++) {
@@ -154,10 +139,10 @@ int main(int argc, char **argv)
 
     // Not checked: the eyes (each point's closed area in the frame) and the
     // paddle in its starting lane.
-    for (const int *p : EyePoints) {
+    for (int eye = 0; eye < 2; eye++) {
         BITMAP *filled = create_bitmap_ex(8, ScreenW, ScreenH);
         blit(empty, filled, 0, 0, 0, 0, ScreenW, ScreenH);
-        int px = p[0] - Margin, py = p[1] - Margin;
+        int px = frameEye(eye).x - Margin, py = frameEye(eye).y - Margin;
         floodfill(filled, px, py, (getpixel(empty, px, py) + 1) & 255);
         for (int y = 0; y < ScreenH; y++)
             for (int x = 0; x < ScreenW; x++)
@@ -190,7 +175,7 @@ int main(int argc, char **argv)
         return fail("cannot write places.txt");
     }
     for (int i = 0; i < LayerCount; i++) {
-        const Layer &l = Layers[i];
+        const FrameLayer &l = FrameLayers[StartLayers[i]];
         int x0 = l.fx - Margin, y0 = l.fy - Margin;
         int x1 = x0 + l.w < ScreenW ? x0 + l.w : ScreenW, y1 = y0 + l.h < ScreenH ? y0 + l.h : ScreenH;
         BITMAP *part = create_bitmap_ex(8, x1 - x0, y1 - y0);
