@@ -6,9 +6,9 @@
 // It brings the game's surfaces to the state the program has when its first
 // play frame is composed (the same start-up steps, on the simulated platform,
 // in a working directory without zwonk.cfg), then places every layer of the
-// play-field frame itself, from the table below, in the order the frame is
-// built: the topmost opaque pixel of each screen position belongs to its
-// layer. Written to OUT_DIR:
+// play-field frame itself, with the compositor's layer table, in the order
+// the frame is built: the topmost opaque pixel of each screen position
+// belongs to its layer. Written to OUT_DIR:
 //   expected.bmp  the checked pixels of every layer, colour 0 elsewhere
 //   mask.bmp      white where a pixel is checked, black elsewhere
 //   empty.bmp     the whole static play field (the paddle left out)
