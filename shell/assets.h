@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include "shell/palette.h"
+
 enum DataObject {
     OBJ_SPRITE_SHEET = 0,
     OBJ_TEXT_FONT = 1,
@@ -22,6 +24,16 @@ enum DataObject {
     OBJ_COUNT = 22
 };
 
+// Kinds of the 22 data-file objects, in their fixed order.
+inline constexpr int DataObjectKinds[OBJ_COUNT] = {
+    DAT_BITMAP,
+    DAT_FONT, DAT_FONT, DAT_FONT, DAT_FONT,
+    DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE,
+    DAT_MIDI, DAT_MIDI,
+    DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP,
+    DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP,
+};
+
 struct Assets {
     DATAFILE *data;
     BITMAP *SpriteSheet;
@@ -37,8 +49,7 @@ struct Assets {
 
 extern Assets assets;
 
-// Twelve tile colours in three shades (bright, middle, dark), 6-bit RGB.
-extern const RGB TileColourTable[36];
+// The tile colours: TileColourTable in shell/palette.h.
 
 // Fill pattern k (13-21) of the data file.
 BITMAP *pattern(int index);
@@ -52,6 +63,9 @@ int validateDataFile(const DATAFILE *data);
 // is complete and of a kind, depth and size the game can use (the loader
 // crashes or takes gigabytes otherwise).
 int checkDataFileStructure(const char *path);
+
+// Points SpriteSheet and the four fonts at their objects of assets.data.
+void bindDataObjects();
 
 int createSurfaces();      // 0 on success
 void destroySurfaces();

@@ -3,12 +3,15 @@
 // tile colours in three shades each.
 #pragma once
 
+#include <allegro.h>
+
 enum PaletteIndex {
     COLOUR_TRANSPARENT = 0,   // masked blits leave it out
 
     // Tile colours: colour k (0-11) has its bright, middle and dark shade at
     // TILE_SHADES_FIRST + 3k, + 3k + 1 and + 3k + 2.
     TILE_SHADES_FIRST = 210,
+    TILE_COLOUR_COUNT = 12,
     TILE_SHADES_COUNT = 36,
     TILE_HIGHLIGHT = 255,   // the template's highlight, the same in every colour
 
@@ -47,5 +50,37 @@ enum PaletteIndex {
     COLOUR_FONT_OWN = -1,
 };
 
+// The twelve tile colours in three shades (bright, middle, dark), 6-bit
+// RGB, for TILE_SHADES_FIRST onwards.
+inline constexpr RGB TileColourTable[TILE_SHADES_COUNT] = {
+    {63, 0, 0, 0},  {43, 0, 0, 0},  {38, 0, 0, 0},
+    {0, 63, 0, 0},  {0, 53, 0, 0},  {0, 43, 0, 0},
+    {63, 0, 63, 0}, {53, 0, 53, 0}, {43, 0, 43, 0},
+    {63, 63, 0, 0}, {53, 53, 0, 0}, {43, 43, 0, 0},
+    {48, 48, 48, 0}, {33, 33, 33, 0}, {18, 18, 18, 0},
+    {0, 40, 63, 0}, {0, 30, 63, 0}, {0, 20, 63, 0},
+    {53, 36, 20, 0}, {43, 36, 20, 0}, {33, 36, 20, 0},
+    {33, 13, 10, 0}, {26, 13, 10, 0}, {18, 13, 10, 0},
+    {63, 0, 40, 0}, {53, 0, 40, 0}, {43, 0, 40, 0},
+    {52, 62, 40, 0}, {32, 62, 40, 0}, {22, 62, 40, 0},
+    {53, 3, 63, 0}, {43, 3, 63, 0}, {33, 3, 63, 0},
+    {63, 63, 63, 0}, {63, 63, 63, 0}, {63, 63, 63, 0},
+};
+
 // The shade s (0 bright, 1 middle, 2 dark) of tile colour k (0-11).
 constexpr int tileShade(int k, int s) { return TILE_SHADES_FIRST + 3 * k + s; }
+
+// The tile pictures of the sprite sheet are painted in four template
+// indices, which the game maps to the shades of each tile colour.
+enum TemplateIndex { TEMPLATE_DARK = 1, TEMPLATE_MID = 2, TEMPLATE_BRIGHT = 3, TEMPLATE_HIGHLIGHT = 15 };
+
+// What template index v becomes in tile colour k; -1 where v is no template
+// index (the pixel stays transparent).
+constexpr int tileTemplateColour(int v, int k)
+{
+    return v == TEMPLATE_HIGHLIGHT ? TILE_HIGHLIGHT
+           : v == TEMPLATE_BRIGHT  ? tileShade(k, 0)
+           : v == TEMPLATE_MID     ? tileShade(k, 1)
+           : v == TEMPLATE_DARK    ? tileShade(k, 2)
+                                   : -1;
+}

@@ -81,10 +81,14 @@ inline constexpr int SheetWidth = 544;
 inline constexpr int SheetHeight = 950;
 
 // Tile template (SHEET_TILE_TEMPLATE): 70 x 70 frames from row 70 down, in
-// four template indices that the game maps to each tile colour's shades.
-enum TemplateIndex { TEMPLATE_DARK = 1, TEMPLATE_MID = 2, TEMPLATE_BRIGHT = 3, TEMPLATE_HIGHLIGHT = 15 };
+// the template indices of shell/palette.h. Frames 0-6 tumble; the flat
+// frame 7 holds the tile lying in the bin 30 rows down, 70 x 36, and the
+// marked tile follows 70 rows below that.
 inline constexpr int TileFrameSize = 70;
 inline constexpr int TileTemplateFirstRow = 70;
+inline constexpr int BinTileSheetRow = 590;
+inline constexpr int MarkedBinTileSheetRow = 660;
+inline constexpr int BinTileHeight = 36;
 
 // Paddle frames stand 44 rows apart.
 inline constexpr int PaddleFrameStep = 44;

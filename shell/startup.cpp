@@ -9,40 +9,26 @@
 #include "playfield/playfield.h"
 #include "rules/missions.h"
 #include "screens/panels.h"
+#include "shell/frame_layers.h"
 #include "shell/platform.h"
 #include "shell/sequences.h"
+#include "shell/sheet_regions.h"
 #include "shell/timers.h"
 
 Assets assets;
 
-const RGB TileColourTable[36] = {
-    {63, 0, 0, 0},  {43, 0, 0, 0},  {38, 0, 0, 0},
-    {0, 63, 0, 0},  {0, 53, 0, 0},  {0, 43, 0, 0},
-    {63, 0, 63, 0}, {53, 0, 53, 0}, {43, 0, 43, 0},
-    {63, 63, 0, 0}, {53, 53, 0, 0}, {43, 43, 0, 0},
-    {48, 48, 48, 0}, {33, 33, 33, 0}, {18, 18, 18, 0},
-    {0, 40, 63, 0}, {0, 30, 63, 0}, {0, 20, 63, 0},
-    {53, 36, 20, 0}, {43, 36, 20, 0}, {33, 36, 20, 0},
-    {33, 13, 10, 0}, {26, 13, 10, 0}, {18, 13, 10, 0},
-    {63, 0, 40, 0}, {53, 0, 40, 0}, {43, 0, 40, 0},
-    {52, 62, 40, 0}, {32, 62, 40, 0}, {22, 62, 40, 0},
-    {53, 3, 63, 0}, {43, 3, 63, 0}, {33, 3, 63, 0},
-    {63, 63, 63, 0}, {63, 63, 63, 0}, {63, 63, 63, 0},
-};
-
-// Kinds of the 22 data-file objects, in their fixed order.
-static const int DataObjectKinds[OBJ_COUNT] = {
-    DAT_BITMAP,
-    DAT_FONT, DAT_FONT, DAT_FONT, DAT_FONT,
-    DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE,
-    DAT_MIDI, DAT_MIDI,
-    DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP,
-    DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP,
-};
-
 // The sprite sheet must hold every region the game copies from.
-static const int SheetMinWidth = 541;
-static const int SheetMinHeight = 946;
+static constexpr int sheetExtent(bool height)
+{
+    int extent = 0;
+    for (const SheetRegion &r : SheetRegions) {
+        int end = height ? r.y + r.h : r.x + r.w;
+        extent = end > extent ? end : extent;
+    }
+    return extent;
+}
+static const int SheetMinWidth = sheetExtent(false);
+static const int SheetMinHeight = sheetExtent(true);
 
 struct SurfaceSpec {
     BITMAP *Assets::*member;
@@ -58,12 +44,15 @@ static const SurfaceSpec Surfaces[4] = {
     {&Assets::TileSurface, 840, 630, "TileSurface"},
 };
 
-// Side-panel background and the captions of each language: source x, y,
-// width, height, then the place on BackgroundSurface.
-static const int SidePanelSource[4] = {180, 263, 271, 414};
-static const int SidePanelCaptions[2][3][6] = {
-    {{0, 916, 150, 30, 660, 335}, {155, 916, 105, 25, 680, 427}, {265, 916, 150, 30, 663, 517}},
-    {{0, 879, 140, 30, 665, 339}, {150, 879, 125, 30, 674, 427}, {280, 879, 140, 30, 667, 521}},
+// The captions of each language over the banner, the score and the zwonker
+// total, and their places on BackgroundSurface.
+struct SidePanelCaption {
+    SheetRegionId region;
+    int x, y;
+};
+static const SidePanelCaption SidePanelCaptions[2][3] = {
+    {{SHEET_CAPTION_EN_MISSION, 660, 335}, {SHEET_CAPTION_EN_SCORE, 680, 427}, {SHEET_CAPTION_EN_ZWONKER, 663, 517}},
+    {{SHEET_CAPTION_DE_MISSION, 665, 339}, {SHEET_CAPTION_DE_SCORE, 674, 427}, {SHEET_CAPTION_DE_ZWONKER, 667, 521}},
 };
 
 BITMAP *pattern(int index)
@@ -90,6 +79,15 @@ int validateDataFile(const DATAFILE *data)
     return 0;
 }
 
+void bindDataObjects()
+{
+    assets.SpriteSheet = (BITMAP *)assets.data[OBJ_SPRITE_SHEET].dat;
+    assets.TextFont = (FONT *)assets.data[OBJ_TEXT_FONT].dat;
+    assets.NumberFont = (FONT *)assets.data[OBJ_NUMBER_FONT].dat;
+    assets.TitleFont = (FONT *)assets.data[OBJ_TITLE_FONT].dat;
+    assets.ScoreFont = (FONT *)assets.data[OBJ_SCORE_FONT].dat;
+}
+
 int createSurfaces()
 {
     for (const SurfaceSpec &s : Surfaces) {
@@ -113,22 +111,20 @@ void destroySurfaces()
 
 void setUpPalette(int paletteOnly)
 {
-    for (int i = 0; i < 36; i++)
-        set_color(210 + i, &TileColourTable[i]);
+    for (int i = 0; i < TILE_SHADES_COUNT; i++)
+        set_color(TILE_SHADES_FIRST + i, &TileColourTable[i]);
     if (paletteOnly)
         return;
-    clear_to_color(assets.TileSurface, 0);
-    for (int k = 0; k < 12; k++) {
-        int map[16] = {0};
-        map[15] = 255;
-        map[3] = 210 + 3 * k;
-        map[2] = 211 + 3 * k;
-        map[1] = 212 + 3 * k;
-        for (int x = 0; x < 70; x++) {
-            for (int y = 0; y < 700; y++) {
-                int c = getpixel(assets.SpriteSheet, x, y);
-                if (c == 15 || c == 3 || c == 2 || c == 1)
-                    putpixel(assets.TileSurface, 70 * k + x, y - 70, map[c]);
+    // Each colour's tiles in a column of their own, the template's first
+    // frame row at the top.
+    const SheetRegion &t = sheetRegion(SHEET_TILE_TEMPLATE);
+    clear_to_color(assets.TileSurface, COLOUR_TRANSPARENT);
+    for (int k = 0; k < TILE_COLOUR_COUNT; k++) {
+        for (int x = 0; x < t.w; x++) {
+            for (int y = 0; y < t.h; y++) {
+                int c = tileTemplateColour(getpixel(assets.SpriteSheet, t.x + x, t.y + y), k);
+                if (c >= 0)
+                    putpixel(assets.TileSurface, TileFrameSize * k + x, y - TileTemplateFirstRow, c);
             }
         }
     }
@@ -136,10 +132,12 @@ void setUpPalette(int paletteOnly)
 
 void buildSidePanel()
 {
-    const int *s = SidePanelSource;
-    blit(assets.SpriteSheet, assets.BackgroundSurface, s[0], s[1], 600, 250, s[2], s[3]);
-    for (const int *c : SidePanelCaptions[languageRow()])
-        masked_blit(assets.SpriteSheet, assets.BackgroundSurface, c[0], c[1], c[4], c[5], c[2], c[3]);
+    const SheetRegion &p = sheetRegion(SHEET_SIDE_PANEL);
+    blit(assets.SpriteSheet, assets.BackgroundSurface, p.x, p.y, SidePanelRegion.x, SidePanelRegion.y, p.w, p.h);
+    for (const SidePanelCaption &c : SidePanelCaptions[languageRow()]) {
+        const SheetRegion &r = sheetRegion(c.region);
+        masked_blit(assets.SpriteSheet, assets.BackgroundSurface, r.x, r.y, c.x, c.y, r.w, r.h);
+    }
 }
 
 static int fail(const char *what)
@@ -187,16 +185,12 @@ int initialise(int windowed)
         platformMessage("zwonk.dat is damaged: it does not hold the game's pictures, fonts, sounds and music");
         return 1;
     }
-    assets.SpriteSheet = (BITMAP *)assets.data[OBJ_SPRITE_SHEET].dat;
+    bindDataObjects();
     if (createSurfaces() != 0) {
         destroySurfaces();
         return fail("Cannot create the off-screen surfaces");
     }
     installTimers();
-    assets.TextFont = (FONT *)assets.data[OBJ_TEXT_FONT].dat;
-    assets.NumberFont = (FONT *)assets.data[OBJ_NUMBER_FONT].dat;
-    assets.TitleFont = (FONT *)assets.data[OBJ_TITLE_FONT].dat;
-    assets.ScoreFont = (FONT *)assets.data[OBJ_SCORE_FONT].dat;
     return 0;
 }
 

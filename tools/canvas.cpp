@@ -8,16 +8,6 @@
 
 namespace {
 
-// Six-bit tile colours, colour k shade s at 3k + s (bright, middle, dark).
-const unsigned char TileColours[36][3] = {
-    {63, 0, 0},   {43, 0, 0},   {38, 0, 0},   {0, 63, 0},   {0, 53, 0},   {0, 43, 0},
-    {63, 0, 63},  {53, 0, 53},  {43, 0, 43},  {63, 63, 0},  {53, 53, 0},  {43, 43, 0},
-    {48, 48, 48}, {33, 33, 33}, {18, 18, 18}, {0, 40, 63},  {0, 30, 63},  {0, 20, 63},
-    {53, 36, 20}, {43, 36, 20}, {33, 36, 20}, {33, 13, 10}, {26, 13, 10}, {18, 13, 10},
-    {63, 0, 40},  {53, 0, 40},  {43, 0, 40},  {52, 62, 40}, {32, 62, 40}, {22, 62, 40},
-    {53, 3, 63},  {43, 3, 63},  {33, 3, 63},  {63, 63, 63}, {63, 63, 63}, {63, 63, 63},
-};
-
 const int Bayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 unsigned char NearestTable[32][32][32];
@@ -26,7 +16,7 @@ bool tableReady = false;
 int nearestSlow(int r, int g, int b) {
     int best = 1;
     long bestD = 1L << 40;
-    for (int i = 1; i < 210; i++) {
+    for (int i = 1; i < TILE_SHADES_FIRST; i++) {
         const RGB &p = gamePalette[i];
         // Perceptual weights: green matters most, blue least.
         long dr = r - p.r * 255 / 63, dg = g - p.g * 255 / 63, db = b - p.b * 255 / 63;
@@ -47,10 +37,10 @@ PALETTE gamePalette;
 
 void buildGamePalette() {
     for (int i = 0; i < 256; i++) gamePalette[i] = default_palette[i];
-    for (int i = 0; i < 36; i++) {
-        gamePalette[210 + i].r = TileColours[i][0];
-        gamePalette[210 + i].g = TileColours[i][1];
-        gamePalette[210 + i].b = TileColours[i][2];
+    for (int i = 0; i < TILE_SHADES_COUNT; i++) {
+        gamePalette[TILE_SHADES_FIRST + i].r = TileColourTable[i].r;
+        gamePalette[TILE_SHADES_FIRST + i].g = TileColourTable[i].g;
+        gamePalette[TILE_SHADES_FIRST + i].b = TileColourTable[i].b;
     }
     for (int r = 0; r < 32; r++)
         for (int g = 0; g < 32; g++)

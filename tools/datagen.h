@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/palette.h"
 #include "shell/sheet_regions.h"
 
 // Palette ------------------------------------------------------------------

@@ -15,7 +15,7 @@ namespace {
 
 constexpr float Pi = 3.14159265f;
 
-// Template indices of the tile pictures.
+// Template indices of the tile pictures, in short.
 enum { T_DARK = TEMPLATE_DARK, T_MID = TEMPLATE_MID, T_BRIGHT = TEMPLATE_BRIGHT, T_HIGH = TEMPLATE_HIGHLIGHT };
 
 int idx(int r, int g, int b) { return nearestColour(r, g, b); }
@@ -159,9 +159,9 @@ void binTile(BITMAP *bmp, int ox, int oy, bool marked) {
 }
 
 void drawTileTemplate(BITMAP *s) {
-    for (int f = 0; f < 7; f++) tumblingFrame(s, 0, 70 + 70 * f, -f * Pi / 7.0f);
-    binTile(s, 0, 590, false);   // flat frame (560) holds the bin tile 30 rows down
-    binTile(s, 0, 660, true);    // marked for removal
+    for (int f = 0; f < 7; f++) tumblingFrame(s, 0, TileTemplateFirstRow + TileFrameSize * f, -f * Pi / 7.0f);
+    binTile(s, 0, BinTileSheetRow, false);   // flat frame (560) holds the bin tile 30 rows down
+    binTile(s, 0, MarkedBinTileSheetRow, true);   // marked for removal
 }
 
 // --------------------------------------------------------------- paddle ---

@@ -101,18 +101,14 @@ int main(int argc, char **argv)
     assets.data = load_datafile(argv[1]);
     if (assets.data == NULL || validateDataFile(assets.data) != 0)
         return fail("the data file does not load");
-    assets.SpriteSheet = (BITMAP *)assets.data[OBJ_SPRITE_SHEET].dat;
-    assets.TextFont = (FONT *)assets.data[OBJ_TEXT_FONT].dat;
-    assets.NumberFont = (FONT *)assets.data[OBJ_NUMBER_FONT].dat;
-    assets.TitleFont = (FONT *)assets.data[OBJ_TITLE_FONT].dat;
-    assets.ScoreFont = (FONT *)assets.data[OBJ_SCORE_FONT].dat;
+    bindDataObjects();
     if (createSurfaces() != 0)
         return fail("cannot create the surfaces");
     startMissionGame();
 
     memcpy(gamePalette, default_palette, sizeof(PALETTE));
-    for (int i = 0; i < 36; i++)
-        gamePalette[210 + i] = TileColourTable[i];
+    for (int i = 0; i < TILE_SHADES_COUNT; i++)
+        gamePalette[TILE_SHADES_FIRST + i] = TileColourTable[i];
     for (int i = 0; i < 256; i++)
         greyPalette[i].r = greyPalette[i].g = greyPalette[i].b = i / 4;
 

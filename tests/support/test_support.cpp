@@ -23,10 +23,7 @@ static DATAFILE standIn[OBJ_COUNT + 1];
 static void makeStandIns()
 {
     memset(standIn, 0, sizeof standIn);
-    static const int kinds[OBJ_COUNT] = {DAT_BITMAP, DAT_FONT, DAT_FONT, DAT_FONT, DAT_FONT,
-                                         DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE,
-                                         DAT_MIDI, DAT_MIDI, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP,
-                                         DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP};
+    const int *kinds = DataObjectKinds;
     for (int i = 0; i < OBJ_COUNT; i++) {
         standIn[i].type = kinds[i];
         if (kinds[i] == DAT_BITMAP) {
@@ -65,11 +62,7 @@ int zwonkTestInit()
         assets.data = standIn;
         state = 1;
     }
-    assets.SpriteSheet = (BITMAP *)assets.data[OBJ_SPRITE_SHEET].dat;
-    assets.TextFont = (FONT *)assets.data[OBJ_TEXT_FONT].dat;
-    assets.NumberFont = (FONT *)assets.data[OBJ_NUMBER_FONT].dat;
-    assets.TitleFont = (FONT *)assets.data[OBJ_TITLE_FONT].dat;
-    assets.ScoreFont = (FONT *)assets.data[OBJ_SCORE_FONT].dat;
+    bindDataObjects();
     createSurfaces();
     settings = DefaultSettings;
     setDefaultKeys();

@@ -13,39 +13,35 @@
 #include "rules/game_state.h"
 #include "shell/assets.h"
 #include "shell/compositor.h"
+#include "shell/frame_layers.h"
+#include "shell/palette.h"
 #include "shell/panel.h"
 #include "shell/timers.h"
 #include "support/test_support.h"
 #include "support/playfield_test_art.h"
 
-enum Source { Sheet, Background, Overlay };
+static const FrameLayer &figure = FrameLayers[LAYER_FIGURE];
+static const FrameLayer &plate = FrameLayers[LAYER_CORNER_PLATE];
+static const FrameLayer &upperRamp = FrameLayers[LAYER_RAMP_UPPER];
+static const FrameLayer &allowance = FrameLayers[LAYER_ALLOWANCE_STRIP];
+static const FrameLayer &tilesLeft = FrameLayers[LAYER_TILES_LEFT];
+static const FrameLayer &lowerRamp = FrameLayers[LAYER_RAMP_LOWER];
+static const FrameLayer &heading = FrameLayers[LAYER_HEADING_PLATE];
+static const FrameLayer &sidePanel = FrameLayers[LAYER_SIDE_PANEL];
+static const FrameLayer &banner = FrameLayers[LAYER_SCORE_BOX];
+static const FrameLayer &binFront = FrameLayers[LAYER_BIN_FRONT];
+static const FrameLayer &rampTop = FrameLayers[LAYER_RAMP_TOP];
+static const FrameLayer &scoringSheet = FrameLayers[LAYER_SCORING_SHEET];
+static const FrameLayer &scoringLine = FrameLayers[LAYER_SCORING_LINE];
+static const FrameLayer &goalStrip = FrameLayers[LAYER_GOAL_STRIP];
+static const FrameLayer &statistics = FrameLayers[LAYER_STATISTICS];
+// The message panel: its picture at the panel origin, placed by this test.
+static const FrameLayer panel = {LAYER_PANEL, "panel", LAYER_FROM_BACKGROUND, PanelPictureX, PanelPictureY, 150, 80,
+                                 700, 300, SHOWN_WITH_PANEL};
 
-struct Layer {
-    const char *name;
-    Source source;
-    int sx, sy, w, h, dx, dy;
-};
-
-static const Layer figure = {"figure", Sheet, 176, 794, 59, 65, 80, 70};
-static const Layer plate = {"plate", Sheet, 5, 795, 170, 70, 850, 720};
-static const Layer upperRamp = {"upper ramp", Background, 61, 0, 400, 350, 276, 150};
-static const Layer allowance = {"allowance strip", Background, 104, 540, 312, 19, 315, 331};
-static const Layer tilesLeft = {"tiles left", Overlay, 480, 105, 40, 15, 455, 127};
-static const Layer lowerRamp = {"lower ramp", Background, 61, 350, 400, 145, 276, 500};
-static const Layer heading = {"heading plate", Sheet, 180, 139, 280, 120, 750, 80};
-static const Layer sidePanel = {"side panel", Background, 600, 250, 271, 414, 750, 260};
-static const Layer banner = {"banner and score", Overlay, 220, 0, 170, 220, 798, 380};
-static const Layer binFront = {"bin front", Sheet, 75, 680, 404, 110, 272, 678};
-static const Layer rampTop = {"ramp top", Sheet, 295, 803, 129, 44, 411, 113};
-static const Layer scoringSheet = {"scoring sheet", Overlay, 0, 1, 220, 500, 50, 90};
-static const Layer scoringLine = {"scoring line", Overlay, 400, 160, 350, 45, 324, 707};
-static const Layer goalStrip = {"goal strip", Overlay, 390, 0, 320, 65, 315, 695};
-static const Layer statistics = {"statistics", Overlay, 800, 0, 90, 200, 100, 590};
-static const Layer panel = {"panel", Background, 1100, 0, 150, 80, 700, 300};
-
-static const Layer *const allLayers[] = {&figure,   &plate,    &upperRamp,    &allowance,   &tilesLeft, &lowerRamp,
-                                         &heading,  &sidePanel, &banner,      &binFront,    &rampTop,   &scoringSheet,
-                                         &scoringLine, &goalStrip, &statistics, &panel};
+static const FrameLayer *const allLayers[] = {&figure,   &plate,    &upperRamp,    &allowance,   &tilesLeft, &lowerRamp,
+                                              &heading,  &sidePanel, &banner,      &binFront,    &rampTop,   &scoringSheet,
+                                              &scoringLine, &goalStrip, &statistics, &panel};
 
 class Compositor : public ::testing::Test {
 protected:
@@ -57,7 +53,7 @@ protected:
         clear_to_color(assets.BackgroundSurface, 0);
         clear_to_color(assets.OverlaySurface, 0);
         paddle.capacity = 0;   // no lights: only the painted layers reach the frame
-        PanelBox = PanelBoxRecord{panel.dx, panel.dy, panel.w, panel.h};
+        PanelBox = PanelBoxRecord{panel.fx, panel.fy, panel.w, panel.h};
         gameMode = GameMode::Mission;
         settings.show_stats = 1;
         settings.show_scoring = 1;
@@ -70,12 +66,13 @@ protected:
         helpVisible = false;
     }
 
-    static BITMAP *sourceOf(const Layer &l)
+    static BITMAP *sourceOf(const FrameLayer &l)
     {
-        return l.source == Sheet ? assets.SpriteSheet : l.source == Background ? assets.BackgroundSurface
-                                                                                : assets.OverlaySurface;
+        return l.source == LAYER_FROM_SHEET        ? assets.SpriteSheet
+               : l.source == LAYER_FROM_BACKGROUND ? assets.BackgroundSurface
+                                                   : assets.OverlaySurface;
     }
-    static void paint(const Layer &l, int colour)
+    static void paint(const FrameLayer &l, int colour)
     {
         rectfill(sourceOf(l), l.sx, l.sy, l.sx + l.w - 1, l.sy + l.h - 1, colour);
     }
@@ -87,14 +84,14 @@ protected:
     }
     // True when exactly the layer's rectangle of the frame shows the colour.
     // The blink may turn the figure's colour to 14.
-    static bool showsExactly(const Layer &l, int colour, std::string *why)
+    static bool showsExactly(const FrameLayer &l, int colour, std::string *why)
     {
         BITMAP *f = assets.ComposeBuffer;
         for (int y = 0; y < f->h; y++) {
             for (int x = 0; x < f->w; x++) {
                 int p = f->line[y][x];
-                bool inside = x >= l.dx && x < l.dx + l.w && y >= l.dy && y < l.dy + l.h;
-                bool ok = inside ? (p == colour || (&l == &figure && p == 14)) : p != colour;
+                bool inside = x >= l.fx && x < l.fx + l.w && y >= l.fy && y < l.fy + l.h;
+                bool ok = inside ? (p == colour || (&l == &figure && p == COLOUR_EYELID)) : p != colour;
                 if (!ok) {
                     *why = std::string(inside ? "missing" : "stray") + " pixel at " + std::to_string(x) + "," +
                            std::to_string(y);
@@ -118,10 +115,10 @@ protected:
 TEST_F(Compositor, EachLayerWhereItBelongs)
 {
     const int colour = 77;
-    struct Case { const Layer *layer; FrameKind kind; GameMode mode; int countdown, showScoring, showStats; bool help, present; };
+    struct Case { const FrameLayer *layer; FrameKind kind; GameMode mode; int countdown, showScoring, showStats; bool help, present; };
     std::vector<Case> cases;
-    const Layer *always[] = {&figure, &plate, &upperRamp, &tilesLeft, &lowerRamp, &heading, &sidePanel, &banner, &binFront, &rampTop};
-    for (const Layer *l : always) {
+    const FrameLayer *always[] = {&figure, &plate, &upperRamp, &tilesLeft, &lowerRamp, &heading, &sidePanel, &banner, &binFront, &rampTop};
+    for (const FrameLayer *l : always) {
         cases.push_back({l, FrameKind::Game, GameMode::Mission, 0, 1, 1, false, true});
         cases.push_back({l, FrameKind::PanelOnly, GameMode::Mission, 0, 1, 1, false, true});
         cases.push_back({l, FrameKind::AllowanceFlash, GameMode::Zwonker, 0, 0, 0, false, true});
@@ -177,7 +174,7 @@ TEST_F(Compositor, EachLayerWhereItBelongs)
 TEST_F(Compositor, LayersStackInTheirOrder)
 {
     // Pairs whose frame rectangles overlap: the later layer covers the earlier.
-    struct Case { const Layer *below, *above; int x, y; };
+    struct Case { const FrameLayer *below, *above; int x, y; };
     const Case cases[] = {
         {&upperRamp, &allowance, 320, 335},   {&tilesLeft, &rampTop, 460, 130}, {&upperRamp, &rampTop, 420, 150},
         {&sidePanel, &banner, 800, 400},
@@ -186,8 +183,8 @@ TEST_F(Compositor, LayersStackInTheirOrder)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << k.above->name << " over " << k.below->name);
-        for (const Layer *l : {k.below, k.above})
-            ASSERT_TRUE(k.x >= l->dx && k.x < l->dx + l->w && k.y >= l->dy && k.y < l->dy + l->h) << l->name;
+        for (const FrameLayer *l : {k.below, k.above})
+            ASSERT_TRUE(k.x >= l->fx && k.x < l->fx + l->w && k.y >= l->fy && k.y < l->fy + l->h) << l->name;
         clear_to_color(assets.SpriteSheet, 0);
         clear_to_color(assets.BackgroundSurface, 0);
         clear_to_color(assets.OverlaySurface, 0);
@@ -231,7 +228,7 @@ TEST_F(Compositor, MovingPicturesBetweenTheirLayers)
 TEST_F(Compositor, OtherKindsComposeLikeGameAndBackdropShowsNoLayer)
 {
     int colour = 100;
-    for (const Layer *l : allLayers)
+    for (const FrameLayer *l : allLayers)
         paint(*l, colour++);
     helpVisible = true;
     scoringCountdown = 1;
@@ -297,10 +294,10 @@ TEST_F(Compositor, EyesBlinkOnceInFiftyFrames)
     const int frames = 5000;
     for (int i = 0; i < frames; i++) {
         compose(FrameKind::Game);
-        int left = getpixel(assets.ComposeBuffer, 106, 111);
-        int right = getpixel(assets.ComposeBuffer, 117, 111);
+        int left = getpixel(assets.ComposeBuffer, frameEye(0).x, frameEye(0).y);
+        int right = getpixel(assets.ComposeBuffer, frameEye(1).x, frameEye(1).y);
         EXPECT_EQ(left, right);
-        blinks += left == 14;
+        blinks += left == COLOUR_EYELID;
     }
     EXPECT_GT(blinks, 65);
     EXPECT_LT(blinks, 140);
