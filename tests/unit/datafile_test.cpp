@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/assets.h"
+#include "shell/frame_layers.h"
+#include "shell/palette.h"
+#include "shell/sheet_regions.h"
+
 namespace {
 
 DATAFILE *data = nullptr;
@@ -30,7 +35,7 @@ protected:
         if (!patches) patches = load_datafile(ZWONK_RUN_DIR "/patches.dat");
     }
     void SetUp() override { ASSERT_NE(data, nullptr) << "zwonk.dat does not load"; }
-    static BITMAP *sheet() { return (BITMAP *)data[0].dat; }
+    static BITMAP *sheet() { return (BITMAP *)data[OBJ_SPRITE_SHEET].dat; }
     static FONT *fontAt(int i) { return (FONT *)data[i].dat; }
 };
 
@@ -38,6 +43,11 @@ struct Rect {
     int x, y, w, h;
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
 };
+
+Rect regionOf(SheetRegionId id) {
+    const SheetRegion &r = sheetRegion(id);
+    return {r.x, r.y, r.w, r.h};
+}
 
 // Fills a copy from (x, y) and reports where pixels changed.
 struct FillResult {
@@ -133,33 +143,40 @@ TEST_F(DataFileTest, PatternsTileForThePatternModeAndDifferFromEachOther) {
 
 TEST_F(DataFileTest, TileTemplateUsesOnlyTemplateIndices) {
     std::set<int> seen;
-    for (int y = 0; y < 700; y++)
-        for (int x = 0; x < 70; x++) seen.insert(getpixel(sheet(), x, y));
-    for (int c : seen) EXPECT_TRUE(c == 0 || c == 1 || c == 2 || c == 3 || c == 15) << "index " << c;
-    EXPECT_TRUE(seen.count(1) && seen.count(2) && seen.count(3) && seen.count(15));
+    const Rect t = regionOf(SHEET_TILE_TEMPLATE);
+    for (int y = t.y; y < t.y + t.h; y++)
+        for (int x = t.x; x < t.x + t.w; x++) seen.insert(getpixel(sheet(), x, y));
+    for (int c : seen)
+        EXPECT_TRUE(c == 0 || c == TEMPLATE_DARK || c == TEMPLATE_MID || c == TEMPLATE_BRIGHT ||
+                    c == TEMPLATE_HIGHLIGHT)
+            << "index " << c;
+    EXPECT_TRUE(seen.count(TEMPLATE_DARK) && seen.count(TEMPLATE_MID) && seen.count(TEMPLATE_BRIGHT) &&
+                seen.count(TEMPLATE_HIGHLIGHT));
 }
 
 TEST_F(DataFileTest, TileFramesAreDistinctPicturesThatCycle) {
     // Seven tumbling frames, each a picture, neighbours different, and the
     // marked tile unmistakably different from the resting one.
+    const int n = TileFrameSize;
+    auto frameRow = [&](int f) { return TileTemplateFirstRow + n * f; };
     auto rowsDiffer = [&](int ya, int yb, int h) {
-        int n = 0;
+        int d = 0;
         for (int y = 0; y < h; y++)
-            for (int x = 0; x < 70; x++) n += getpixel(sheet(), x, ya + y) != getpixel(sheet(), x, yb + y);
-        return n;
+            for (int x = 0; x < n; x++) d += getpixel(sheet(), x, ya + y) != getpixel(sheet(), x, yb + y);
+        return d;
     };
     for (int f = 0; f < 7; f++) {
         int ink = 0;
-        for (int y = 0; y < 70; y++)
-            for (int x = 0; x < 70; x++) ink += getpixel(sheet(), x, 70 + 70 * f + y) != 0;
+        for (int y = 0; y < n; y++)
+            for (int x = 0; x < n; x++) ink += getpixel(sheet(), x, frameRow(f) + y) != 0;
         EXPECT_GT(ink, 800) << "frame " << f;
-        EXPECT_GT(rowsDiffer(70 + 70 * f, 70 + 70 * ((f + 1) % 7), 70), 100) << "frames " << f << " and next";
+        EXPECT_GT(rowsDiffer(frameRow(f), frameRow((f + 1) % 7), n), 100) << "frames " << f << " and next";
     }
-    EXPECT_GT(rowsDiffer(590, 660, 36), 600);
+    EXPECT_GT(rowsDiffer(BinTileSheetRow, MarkedBinTileSheetRow, BinTileHeight), 600);
     // The flat frame holds the bin tile 30 rows down and nothing else.
-    EXPECT_EQ(rowsDiffer(590, 560 + 30, 36), 0);
-    for (int y = 560; y < 590; y++)
-        for (int x = 0; x < 70; x++) ASSERT_EQ(getpixel(sheet(), x, y), 0);
+    EXPECT_EQ(BinTileSheetRow, frameRow(7) + 30);
+    for (int y = frameRow(7); y < BinTileSheetRow; y++)
+        for (int x = 0; x < n; x++) ASSERT_EQ(getpixel(sheet(), x, y), 0);
 }
 
 TEST_F(DataFileTest, OpaqueRegionsHaveNoHolesAndMaskedOnesAreTransparentOutside) {
@@ -169,9 +186,9 @@ TEST_F(DataFileTest, OpaqueRegionsHaveNoHolesAndMaskedOnesAreTransparentOutside)
     };
     // Regions copied with a plain blit.
     const Case Opaque[] = {
-        {"left post", {76, 320, 40, 300}},
-        {"right post", {117, 320, 40, 300}},
-        {"side panel", {180, 263, 271, 414}},
+        {"left post", regionOf(SHEET_POST_LEFT)},
+        {"right post", regionOf(SHEET_POST_RIGHT)},
+        {"side panel", regionOf(SHEET_SIDE_PANEL)},
         {"stacked tile on the paddle", {4, 591, 62, 35}},
         {"panel frame top edge", {261, 797, 1, 22}},
         {"panel frame left edge", {235, 823, 22, 1}},
@@ -184,10 +201,14 @@ TEST_F(DataFileTest, OpaqueRegionsHaveNoHolesAndMaskedOnesAreTransparentOutside)
                 ASSERT_NE(getpixel(sheet(), x, y), 0) << c.what << " has a hole at " << x << "," << y;
     // Masked pictures: transparent at their outer corners.
     const Case Masked[] = {
-        {"figure", {176, 794, 59, 65}},      {"plate", {5, 795, 170, 70}},
-        {"heading plate", {180, 139, 280, 120}}, {"bin front", {75, 680, 404, 110}},
-        {"ramp top", {295, 803, 129, 44}},   {"intro picture", {431, 791, 110, 130}},
-        {"paddle frame 0", {70, 19, 102, 39}},   {"tumbling tile", {0, 70, 70, 70}},
+        {"figure", regionOf(SHEET_FIGURE)},
+        {"plate", regionOf(SHEET_CORNER_PLATE)},
+        {"heading plate", regionOf(SHEET_HEADING_PLATE)},
+        {"bin front", regionOf(SHEET_BIN_FRONT)},
+        {"ramp top", regionOf(SHEET_RAMP_TOP)},
+        {"intro picture", regionOf(SHEET_INTRO_PICTURE)},
+        {"paddle frame 0", regionOf(SHEET_PADDLE_FIRST)},
+        {"tumbling tile", {0, TileTemplateFirstRow, TileFrameSize, TileFrameSize}},
     };
     for (const Case &c : Masked) {
         EXPECT_EQ(getpixel(sheet(), c.r.x, c.r.y), 0) << c.what;
@@ -198,24 +219,27 @@ TEST_F(DataFileTest, OpaqueRegionsHaveNoHolesAndMaskedOnesAreTransparentOutside)
         EXPECT_GT(ink, c.r.w * c.r.h / 3) << c.what << " is mostly empty";
     }
     // The counter window of the ramp top piece lets the counter through.
-    for (int y = 803 + 14; y < 803 + 29; y++)
-        for (int x = 295 + 44; x < 295 + 84; x++) ASSERT_EQ(getpixel(sheet(), x, y), 0);
+    const Rect top = regionOf(SHEET_RAMP_TOP);
+    const SheetBox &w = RampTopCounterWindow;
+    for (int y = top.y + w.y; y < top.y + w.y + w.h; y++)
+        for (int x = top.x + w.x; x < top.x + w.x + w.w; x++) ASSERT_EQ(getpixel(sheet(), x, y), 0);
     // Paddle frames differ from one step of the animation to the next.
-    for (int f = 0; f < 5; f++) {
+    for (int f = SHEET_PADDLE_FIRST; f < SHEET_PADDLE_LAST; f++) {
+        const Rect a = regionOf(SheetRegionId(f)), b = regionOf(SheetRegionId(f + 1));
         int n = 0;
-        for (int y = 0; y < 39; y++)
-            for (int x = 0; x < 102; x++)
-                n += getpixel(sheet(), 70 + x, 19 + 44 * f + y) != getpixel(sheet(), 70 + x, 19 + 44 * (f + 1) + y);
-        EXPECT_GT(n, 20) << "paddle frames " << f << " and " << f + 1;
+        for (int y = 0; y < a.h; y++)
+            for (int x = 0; x < a.w; x++) n += getpixel(sheet(), a.x + x, a.y + y) != getpixel(sheet(), b.x + x, b.y + y);
+        EXPECT_GT(n, 20) << "paddle frames " << f - SHEET_PADDLE_FIRST << " and " << f + 1 - SHEET_PADDLE_FIRST;
     }
 }
 
 TEST_F(DataFileTest, CountdownDigitsAreThreeBySixGlyphs) {
     std::set<std::string> shapes;
+    const Rect r = regionOf(SHEET_COUNTDOWN_DIGITS);
     for (int d = 0; d < 6; d++) {
         std::string s;
         for (int y = 0; y < 6; y++)
-            for (int x = 0; x < 3; x++) s += getpixel(sheet(), 170 + x, 320 + 6 * d + y) ? '#' : '.';
+            for (int x = 0; x < 3; x++) s += getpixel(sheet(), r.x + x, r.y + 6 * d + y) ? '#' : '.';
         EXPECT_NE(s.find('#'), std::string::npos);
         shapes.insert(s);
     }
@@ -229,10 +253,13 @@ TEST_F(DataFileTest, SheetFloodFillsStayInTheirPictures) {
         Rect within;
         int minArea, maxArea;
     };
+    const Rect top = regionOf(SHEET_RAMP_TOP), fig = regionOf(SHEET_FIGURE);
+    // Each eye's fill stays within 6 pixels left and right of its point, 8 above and 7 below.
+    auto eye = [&](int e) { return Rect{fig.x + FigureEyes[e].x - 6, fig.y + FigureEyes[e].y - 8, 13, 16}; };
     const Case Cases[] = {
-        {"ramp top pattern area", 365, 840, {295, 803, 129, 44}, 300, 129 * 44},
-        {"left eye", 176 + 26, 794 + 41, {176 + 20, 794 + 33, 13, 16}, 10, 120},
-        {"right eye", 176 + 37, 794 + 41, {176 + 31, 794 + 33, 13, 16}, 10, 120},
+        {"ramp top pattern area", top.x + RampTopPatternPoint.x, top.y + RampTopPatternPoint.y, top, 300, top.w * top.h},
+        {"left eye", fig.x + FigureEyes[0].x, fig.y + FigureEyes[0].y, eye(0), 10, 120},
+        {"right eye", fig.x + FigureEyes[1].x, fig.y + FigureEyes[1].y, eye(1), 10, 120},
     };
     for (const Case &c : Cases) {
         FillResult r = fillOnCopy(sheet(), c.x, c.y, 254);
@@ -548,19 +575,21 @@ TEST_F(DataFileTest, ComposedFrameShowsEveryLayerWhereItBelongs) {
     }
     static const int Lane[5] = {206, 205, 204, 205, 206};
     for (int c = 1; c <= 5; c++) floodfill(bg, edgeX[2 * c - 1][137] + 5, 142, Lane[c - 1]);
-    blit(sheetCopy, bg, 76, 320, 61, 181, 40, 300);
-    blit(sheetCopy, bg, 117, 320, 418, 181, 40, 300);
-    masked_blit(sheetCopy, bg, 180, 0, 90, 360, 338, 136);
+    const Rect postLeft = regionOf(SHEET_POST_LEFT), postRight = regionOf(SHEET_POST_RIGHT);
+    const Rect backWall = regionOf(SHEET_BACK_WALL), rampTop = regionOf(SHEET_RAMP_TOP);
+    blit(sheetCopy, bg, postLeft.x, postLeft.y, 61, 181, postLeft.w, postLeft.h);
+    blit(sheetCopy, bg, postRight.x, postRight.y, 418, 181, postRight.w, postRight.h);
+    masked_blit(sheetCopy, bg, backWall.x, backWall.y, 90, 360, backWall.w, backWall.h);
     line(bg, 61, 181, 195, 0, 22);
     line(bg, 457, 181, 323, 0, 22);
-    BITMAP *pattern = (BITMAP *)data[13].dat;
+    BITMAP *pattern = (BITMAP *)data[OBJ_PATTERN_FIRST].dat;
     drawing_mode(DRAW_MODE_COPY_PATTERN, pattern, 0, 0);
     line(bg, 100, 200, 418, 200, 22);
     const RampFill Fills[] = {
         // The front face; through the open feet of the rails it also reaches
         // the narrow gaps between the rail lines up the ramp.
         {"front face", 110, 190, {100, 0, 319, 200}},
-        {"ramp top piece", -365, 840, {295, 803, 129, 44}},
+        {"ramp top piece", -(rampTop.x + RampTopPatternPoint.x), rampTop.y + RampTopPatternPoint.y, rampTop},
         {"left of the ramp", 90, 172, {61, 0, 140, 181}},
         {"right of the ramp", 438, 168, {318, 0, 140, 181}},
         {"left post", 80, 185, {61, 181, 40, 300}},
@@ -570,7 +599,7 @@ TEST_F(DataFileTest, ComposedFrameShowsEveryLayerWhereItBelongs) {
     for (const RampFill &f : Fills) {
         BITMAP *target = f.x < 0 ? sheetCopy : bg;
         BITMAP *before = copyOf(target);
-        floodfill(target, std::abs(f.x), f.y, 112);
+        floodfill(target, std::abs(f.x), f.y, COLOUR_PATTERN_FILL);
         FillResult r = diff(before, target);
         EXPECT_TRUE(r.inside(f.within)) << f.what << ": fill reached " << r.x0 << "," << r.y0 << "-" << r.x1 << ","
                                         << r.y1;
@@ -586,10 +615,15 @@ TEST_F(DataFileTest, ComposedFrameShowsEveryLayerWhereItBelongs) {
         ellipsefill(bg, 199 + 64 * i, 550, 15, 5, 11);
         solid_mode();
     }
-    blit(sheetCopy, bg, 180, 263, 600, 250, 271, 414);
-    masked_blit(sheetCopy, bg, 0, 916, 660, 335, 150, 30);
-    masked_blit(sheetCopy, bg, 155, 916, 680, 427, 105, 25);
-    masked_blit(sheetCopy, bg, 265, 916, 663, 517, 150, 30);
+    const Rect side = regionOf(SHEET_SIDE_PANEL);
+    blit(sheetCopy, bg, side.x, side.y, SidePanelRegion.x, SidePanelRegion.y, side.w, side.h);
+    struct Caption { SheetRegionId region; int x, y; };
+    const Caption English[3] = {{SHEET_CAPTION_EN_MISSION, 660, 335}, {SHEET_CAPTION_EN_SCORE, 680, 427},
+                                {SHEET_CAPTION_EN_ZWONKER, 663, 517}};
+    for (const Caption &c : English) {
+        const Rect r = regionOf(c.region);
+        masked_blit(sheetCopy, bg, r.x, r.y, c.x, c.y, r.w, r.h);
+    }
     // Overlays: tiles-left counter, banner and score box, goal strip, scoring line.
     textout_centre_ex(overlay, fontAt(1), "42", 500, 100, 2, -1);
     textout_centre_ex(overlay, fontAt(2), "12", 306, 0, -1, -1);
@@ -601,34 +635,40 @@ TEST_F(DataFileTest, ComposedFrameShowsEveryLayerWhereItBelongs) {
     // Recoloured tiles for the bin and the paddle.
     BITMAP *tiles = create_bitmap_ex(8, 840, 630);
     clear_to_color(tiles, 0);
-    for (int k = 0; k < 12; k++)
-        for (int y = 70; y < 700; y++)
-            for (int x = 0; x < 70; x++) {
-                int v = getpixel(sheet(), x, y);
-                int m = v == 15 ? 255 : v == 3 ? 210 + 3 * k : v == 2 ? 211 + 3 * k : v == 1 ? 212 + 3 * k : -1;
-                if (m >= 0) putpixel(tiles, 70 * k + x, y - 70, m);
+    const Rect t = regionOf(SHEET_TILE_TEMPLATE);
+    for (int k = 0; k < TILE_COLOUR_COUNT; k++)
+        for (int y = TileTemplateFirstRow; y < t.y + t.h; y++)
+            for (int x = 0; x < t.w; x++) {
+                int m = tileTemplateColour(getpixel(sheet(), t.x + x, t.y + y), k);
+                if (m >= 0) putpixel(tiles, TileFrameSize * k + x, y - TileTemplateFirstRow, m);
             }
-    // The frame, layer by layer.
+    // The frame, layer by layer, without the help and the statistics; the
+    // paddle in lane 3 with one tile, the bin filled in a staircase with its
+    // top tiles marked.
     clear_to_color(frame, 0);
-    masked_blit(sheetCopy, frame, 176, 794, 80, 70, 59, 65);
-    masked_blit(sheetCopy, frame, 5, 795, 850, 720, 170, 70);
-    masked_blit(bg, frame, 61, 0, 276, 150, 400, 350);
-    masked_blit(bg, frame, 104, 540, 315, 331, 312, 19);
-    masked_blit(overlay, frame, 480, 105, 455, 127, 40, 15);
-    masked_blit(bg, frame, 61, 350, 276, 500, 400, 145);
-    masked_blit(sheetCopy, frame, 70, 19 + 44 * 2, 63 * 3 + 234, 19 + 365, 102, 39);
-    blit(tiles, frame, 70 * 2 + 4, 521, 63 * 3 + 254, 19 - 21 + 369, 62, 35);
-    for (int c = 1; c <= 5; c++)
-        for (int r = 5; r >= 6 - c; r--)
-            masked_blit(tiles, frame, 70 * ((c + r) % 11), r == 6 - c ? 590 : 520, 311 + 64 * (c - 1),
-                        482 + 22 * (r - 1) + 30, 70, 36);
-    masked_blit(sheetCopy, frame, 180, 139, 750, 80, 280, 120);
-    masked_blit(bg, frame, 600, 250, 750, 260, 271, 414);
-    masked_blit(overlay, frame, 220, 0, 798, 380, 170, 220);
-    masked_blit(sheetCopy, frame, 75, 680, 272, 678, 404, 110);
-    masked_blit(sheetCopy, frame, 295, 803, 411, 113, 129, 44);
-    masked_blit(overlay, frame, 400, 160, 324, 707, 350, 45);
-    masked_blit(overlay, frame, 390, 0, 315, 695, 320, 65);
+    for (const FrameLayer &l : FrameLayers) {
+        BITMAP *source = l.source == LAYER_FROM_SHEET        ? sheetCopy
+                         : l.source == LAYER_FROM_BACKGROUND ? bg
+                         : l.source == LAYER_FROM_OVERLAY    ? overlay
+                                                             : nullptr;
+        if (source && l.id != LAYER_SCORING_SHEET && l.id != LAYER_STATISTICS) {
+            masked_blit(source, frame, l.sx, l.sy, l.fx, l.fy, l.w, l.h);
+        } else if (l.id == LAYER_PADDLE) {
+            const Rect p = regionOf(SheetRegionId(SHEET_PADDLE_FIRST + 2));
+            masked_blit(sheetCopy, frame, p.x, p.y, 63 * 3 + 234, 19 + 365, p.w, p.h);
+            blit(tiles, frame, 70 * 2 + 4, 521, 63 * 3 + 254, 19 - 21 + 369, 62, 35);
+        } else if (l.id == LAYER_BIN) {
+            for (int c = 1; c <= 5; c++)
+                for (int r = 5; r >= 6 - c; r--)
+                    masked_blit(tiles, frame, 70 * ((c + r) % 11),
+                                (r == 6 - c ? MarkedBinTileSheetRow : BinTileSheetRow) - TileTemplateFirstRow,
+                                311 + 64 * (c - 1), 482 + 22 * (r - 1) + 30, TileFrameSize, BinTileHeight);
+        }
+    }
+    auto placeOf = [](FrameLayerId id) {
+        const FrameLayer &l = FrameLayers[id];
+        return Rect{l.fx, l.fy, l.w, l.h};
+    };
 
     auto countColour = [&](Rect r, int colour) {
         int n = 0;
@@ -637,9 +677,9 @@ TEST_F(DataFileTest, ComposedFrameShowsEveryLayerWhereItBelongs) {
         return n;
     };
     // The tiles-left counter shows through the window of the ramp top piece.
-    EXPECT_GT(countColour({455, 127, 40, 15}, 2), 15);
+    EXPECT_GT(countColour(placeOf(LAYER_TILES_LEFT), 2), 15);
     // The goal strip lies on the dark display of the bin front.
-    EXPECT_GT(countColour({315, 695, 320, 65}, 14), 40);
+    EXPECT_GT(countColour(placeOf(LAYER_GOAL_STRIP), 14), 40);
     int darkAround = 0, around = 0;
     for (int y = 700; y < 760; y += 3)
         for (int x = 330; x < 620; x += 3) {
@@ -661,22 +701,16 @@ TEST_F(DataFileTest, ComposedFrameShowsEveryLayerWhereItBelongs) {
     }
     // The eyes blink by a flood fill that stays within the figure.
     BITMAP *blink = nullptr;
-    FillResult left = fillOnCopy(frame, 106, 111, 14, &blink);
-    EXPECT_TRUE(left.inside({100, 103, 13, 16}));
-    FillResult right = fillOnCopy(blink, 117, 111, 14);
-    EXPECT_TRUE(right.inside({111, 103, 13, 16}));
+    auto eyeArea = [](int e) { return Rect{frameEye(e).x - 6, frameEye(e).y - 8, 13, 16}; };
+    FillResult left = fillOnCopy(frame, frameEye(0).x, frameEye(0).y, COLOUR_EYELID, &blink);
+    EXPECT_TRUE(left.inside(eyeArea(0)));
+    FillResult right = fillOnCopy(blink, frameEye(1).x, frameEye(1).y, COLOUR_EYELID);
+    EXPECT_TRUE(right.inside(eyeArea(1)));
     destroy_bitmap(blink);
     // The composed background, for looking at.
     PALETTE pal;
     memcpy(pal, default_palette, sizeof pal);
-    static const unsigned char Tile[36][3] = {
-        {63, 0, 0},   {43, 0, 0},   {38, 0, 0},   {0, 63, 0},   {0, 53, 0},   {0, 43, 0},   {63, 0, 63},
-        {53, 0, 53},  {43, 0, 43},  {63, 63, 0},  {53, 53, 0},  {43, 43, 0},  {48, 48, 48}, {33, 33, 33},
-        {18, 18, 18}, {0, 40, 63},  {0, 30, 63},  {0, 20, 63},  {53, 36, 20}, {43, 36, 20}, {33, 36, 20},
-        {33, 13, 10}, {26, 13, 10}, {18, 13, 10}, {63, 0, 40},  {53, 0, 40},  {43, 0, 40},  {52, 62, 40},
-        {32, 62, 40}, {22, 62, 40}, {53, 3, 63},  {43, 3, 63},  {33, 3, 63},  {63, 63, 63}, {63, 63, 63},
-        {63, 63, 63}};
-    for (int i = 0; i < 36; i++) pal[210 + i] = RGB{Tile[i][0], Tile[i][1], Tile[i][2], 0};
+    for (int i = 0; i < TILE_SHADES_COUNT; i++) pal[TILE_SHADES_FIRST + i] = TileColourTable[i];
     BITMAP *screen50 = create_sub_bitmap(frame, 50, 50, 1024, 768);
     save_bitmap(ZWONK_RUN_DIR "/contact/composed_frame.bmp", screen50, pal);
     destroy_bitmap(screen50);
