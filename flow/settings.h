@@ -41,6 +41,14 @@ const char *keyName(int scancode);
 // Sample volume 0-10 scaled to Allegro's 0-255.
 inline int volumeScale(int volume) { return volume * 255 / 10; }
 
+// Every sound effect of the play field is played at this pan (a little
+// right of the centre, where the bin stands).
+enum { EFFECT_PAN = 155 };
+
+// Frames per second for the frame pacing and the movement scaling; a broken
+// setting below 1 counts as 1.
+inline int framesPerSecond() { return settings.FPS < 1 ? 1 : settings.FPS; }
+
 // zwonk.cfg
 void readConfig();
 void writeConfig();

@@ -15,7 +15,7 @@
 #include "shell/platform.h"
 
 enum { DROP_START_Y = 300, DROP_SPEED = 525 };   // speed in pixels per second
-enum { LANDING_PAN = 155, LANDING_FREQUENCY = 1000 };
+enum { LANDING_FREQUENCY = 1000 };
 
 // Stages 1-7: while the condition on y holds the tile moves by d (up for
 // the rise, down for the fall), otherwise the stage hands over to the next.
@@ -104,7 +104,7 @@ static bool fallIntoCell(DropFlight &f, int d)
             if (freeCell(BinGrid[f.lane][f.row]))
                 BinGrid[f.lane][f.row] = f.code;
             f.phase = 0;
-            playSample(OBJ_SAMPLE_BIN_LAND, volumeScale(settings.drop), LANDING_PAN, LANDING_FREQUENCY, 0);
+            playSample(OBJ_SAMPLE_BIN_LAND, volumeScale(settings.drop), EFFECT_PAN, LANDING_FREQUENCY, 0);
             return true;
         }
         f.y++;
@@ -137,8 +137,7 @@ static void settleBin()
 
 void stepDropFlights()
 {
-    int fps = settings.FPS < 1 ? 1 : settings.FPS;
-    int d = DROP_SPEED / fps;
+    int d = DROP_SPEED / framesPerSecond();
     bool landed = false;
     for (DropFlight &f : dropFlights) {
         if (f.phase == 0)

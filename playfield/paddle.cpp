@@ -11,6 +11,8 @@
 #include "rules/missions.h"
 #include "rules/zwonks.h"
 #include "shell/assets.h"
+#include "shell/palette.h"
+#include "shell/sheet_regions.h"
 #include "shell/platform.h"
 
 // Throw-back flight, by phase 1-9: the y it rises to, the frame it turns to
@@ -27,18 +29,12 @@ enum {
     MissedStartSpeed = 15,
     MissedCatchableY = 419,   // a falling tile can still be caught up to here
     MissedSpeedUpY = 430,
-    MissedGoneY = 820
+    MissedGoneY = 820,
+    FallFrequency = 800   // the missed-tile sound's playback rate
 };
 
 MissedFlightRecord MissedFlight[MISSED_FLIGHTS];
 ThrowFlightRecord ThrowFlight[THROW_FLIGHTS];
-
-// Frames per second for the movement scaling; a broken setting below 1
-// counts as 1, as in the frame pacing.
-static int fps()
-{
-    return settings.FPS < 1 ? 1 : settings.FPS;
-}
 
 int catchTile(int lane, int code)
 {
@@ -85,9 +81,12 @@ void drawPaddle()
     int lane = paddle.lane;
     int n = paddle.count;
 
-    masked_blit(assets.SpriteSheet, frame, 70, 19 + 44 * paddle.animFrame, 63 * lane + 234, 19 * n + 365, 102, 39);
+    const SheetRegion &picture = sheetRegion(SHEET_PADDLE_FIRST);
+    masked_blit(assets.SpriteSheet, frame, picture.x, picture.y + PaddleFrameStep * paddle.animFrame, 63 * lane + 234,
+                19 * n + 365, picture.w, picture.h);
     for (int i = 0; i < paddle.capacity; i++)
-        circlefill(frame, 63 * lane + 285 + 8 * i - 4 * (paddle.capacity - 1), 19 * n + 392, 3, i < n ? 12 : 47);
+        circlefill(frame, 63 * lane + 285 + 8 * i - 4 * (paddle.capacity - 1), 19 * n + 392, 3,
+                   i < n ? COLOUR_PADDLE_LIGHT_ON : COLOUR_PADDLE_LIGHT_OFF);
 
     halfRate++;
     if (halfRate > 1) {
@@ -119,14 +118,14 @@ void stepMissedFlights()
     for (MissedFlightRecord &f : MissedFlight) {
         if (f.speed == 0)
             continue;
-        f.y = (int)(f.y + f.speed * 21.0 / fps());
+        f.y = (int)(f.y + f.speed * 21.0 / framesPerSecond());
         if (f.y > MissedSpeedUpY)
-            f.speed = (int)(f.speed + 105.0 / fps());
+            f.speed = (int)(f.speed + 105.0 / framesPerSecond());
         if (f.y <= MissedCatchableY) {
             if (catchTile(f.lane, f.code) == 0)
                 f.speed = 0;
         } else if (f.counted == 0) {
-            playSample(OBJ_SAMPLE_FALL, settings.fall * 255 / 10, 155, 800, 0);
+            playSample(OBJ_SAMPLE_FALL, volumeScale(settings.fall), EFFECT_PAN, FallFrequency, 0);
             f.counted = 1;
             recordFall();
             if (!payForFall())
@@ -177,7 +176,7 @@ void stepThrowFlights()
         } else {
             bonus = throwSizeBonus[f.phase];
             if (f.y > throwLimit[f.phase]) {
-                f.y -= 525 / fps();
+                f.y -= 525 / framesPerSecond();
             } else {
                 f.frame = (uint8_t)throwNextFrame[f.phase];
                 f.phase++;

@@ -7,6 +7,8 @@
 
 #include "flow/settings.h"
 #include "shell/assets.h"
+#include "shell/palette.h"
+#include "shell/sheet_regions.h"
 
 // The twelve edge lines of the ramp, from the bottom (y 180) to the top (y 0).
 static const int edgeBottomX[EDGE_LINES] = {100, 103, 163, 166, 226, 229, 289, 292, 352, 355, 415, 418};
@@ -19,7 +21,11 @@ static const int rampStripeRows[12] = {155, 137, 120, 104, 89, 75, 62, 50, 39, 2
 // Pattern fills of the ramp surroundings on the background surface.
 static const int surroundFills[][2] = {{90, 172}, {438, 168}, {80, 185}, {440, 185}, {105, 483}};
 
-enum { BinRestingRow = 520, BinMarkedRow = 590 };
+// Rows of the resting and the marked tile on TileSurface.
+enum {
+    BinRestingRow = BinTileSheetRow - TileTemplateFirstRow,
+    BinMarkedRow = MarkedBinTileSheetRow - TileTemplateFirstRow
+};
 
 bool binFull = false;
 
@@ -45,37 +51,40 @@ void drawRamp(int op)
     BITMAP *bg = assets.BackgroundSurface;
     BITMAP *sheet = assets.SpriteSheet;
 
-    rectfill(bg, 60, 0, 460, 200, 0);
-    vline(bg, 100, 180, 200, 22);
-    vline(bg, 418, 180, 200, 22);
+    rectfill(bg, 60, 0, 460, 200, COLOUR_TRANSPARENT);
+    vline(bg, 100, 180, 200, COLOUR_RAMP_LINE);
+    vline(bg, 418, 180, 200, COLOUR_RAMP_LINE);
     for (int c = 1; c <= LANE_COUNT; c++)
-        line(bg, edgeBottomX[2 * c - 1], EdgeBottomY, edgeBottomX[2 * c], EdgeBottomY, 22);
-    line(bg, 100, 200, 418, 200, 8);
+        line(bg, edgeBottomX[2 * c - 1], EdgeBottomY, edgeBottomX[2 * c], EdgeBottomY, COLOUR_RAMP_LINE);
+    line(bg, 100, 200, 418, 200, COLOUR_RAMP_FRONT_EDGE);
     for (int d = 0; d < EDGE_LINES; d++) {
-        line(bg, edgeBottomX[d], EdgeBottomY, edgeTopX[d], EdgeTopY, 22);
+        line(bg, edgeBottomX[d], EdgeBottomY, edgeTopX[d], EdgeTopY, COLOUR_RAMP_LINE);
         do_line(bg, edgeBottomX[d], EdgeBottomY, edgeTopX[d], EdgeTopY, d, storeLaneEdge);
     }
     for (int c = 1; c <= LANE_COUNT; c++)
         floodfill(bg, EdgeTable[2 * c - 1][137] + 5, 142, laneColour[c]);
     for (int c = 1; c <= LANE_COUNT; c++)
         for (int s : rampStripeRows)
-            hline(bg, EdgeTable[2 * c - 1][s], s, EdgeTable[2 * c][s], 121);
+            hline(bg, EdgeTable[2 * c - 1][s], s, EdgeTable[2 * c][s], COLOUR_RAMP_STRIPE);
 
-    blit(sheet, bg, 76, 320, 61, 181, 40, 300);
-    blit(sheet, bg, 117, 320, 418, 181, 40, 300);
-    masked_blit(sheet, bg, 180, 0, 90, 360, 338, 136);
-    line(bg, 61, 181, 195, 0, 22);
-    line(bg, 457, 181, 323, 0, 22);
+    const SheetRegion &postLeft = sheetRegion(SHEET_POST_LEFT), &postRight = sheetRegion(SHEET_POST_RIGHT);
+    const SheetRegion &backWall = sheetRegion(SHEET_BACK_WALL), &rampTop = sheetRegion(SHEET_RAMP_TOP);
+    blit(sheet, bg, postLeft.x, postLeft.y, 61, 181, postLeft.w, postLeft.h);
+    blit(sheet, bg, postRight.x, postRight.y, 418, 181, postRight.w, postRight.h);
+    masked_blit(sheet, bg, backWall.x, backWall.y, 90, 360, backWall.w, backWall.h);
+    line(bg, 61, 181, 195, 0, COLOUR_RAMP_LINE);
+    line(bg, 457, 181, 323, 0, COLOUR_RAMP_LINE);
 
     drawing_mode(DRAW_MODE_COPY_PATTERN, pattern(OBJ_PATTERN_FIRST), 0, 0);
-    line(bg, 100, 200, 418, 200, 22);
-    floodfill(bg, 110, 190, 112);
-    floodfill(sheet, 365, 840, 112);   // the ramp's top piece, drawn by the compositor
+    line(bg, 100, 200, 418, 200, COLOUR_RAMP_LINE);
+    floodfill(bg, 110, 190, COLOUR_PATTERN_FILL);
+    // The ramp's top piece on the sheet itself: the compositor copies it.
+    floodfill(sheet, rampTop.x + RampTopPatternPoint.x, rampTop.y + RampTopPatternPoint.y, COLOUR_PATTERN_FILL);
     for (const int *p : surroundFills)
-        floodfill(bg, p[0], p[1], 112);
+        floodfill(bg, p[0], p[1], COLOUR_PATTERN_FILL);
     solid_mode();
 
-    line(bg, 62, 182, 456, 182, 23);
+    line(bg, 62, 182, 456, 182, COLOUR_RAMP_TOP_EDGE);
     // The clean copy the tile stream restores the ramp from.
     blit(bg, bg, 100, 0, 600, 0, 320, 200);
 }

@@ -11,6 +11,9 @@
 #include "rules/game_state.h"
 #include "rules/missions.h"
 #include "shell/assets.h"
+#include "shell/frame_layers.h"
+#include "shell/number_text.h"
+#include "shell/palette.h"
 #include "shell/platform.h"
 #include "shell/timers.h"
 
@@ -24,7 +27,8 @@ enum {
     LastSpawnSlot = 200,
     RampBottom = 140,
     ReinsertPosition = 32,
-    MovementPassMs = 60
+    MovementPassMs = 60,
+    ClickFrequency = 2000   // the ramp click's playback rate
 };
 
 TileStreamRecord TileStream;
@@ -34,16 +38,15 @@ static bool endlessMode()
     return gameMode == GameMode::Zwonker || gameMode == GameMode::Maniac;
 }
 
-// The tiles-left counter on the overlay; the compositor shows (480, 105) 40 x 15.
+// The tiles-left counter in its region of the overlay.
 static void drawTilesLeft(int value, bool highlight)
 {
     BITMAP *overlay = assets.OverlaySurface;
-    int colour = (value <= 5 && highlight && gameMode == GameMode::Mission) ? 12 : 2;
-    rectfill(overlay, 480, 105, 520, 120, 0);
-    // Formatted here: Allegro's textprintf allocates on every call.
-    char text[16];
-    snprintf(text, sizeof text, "%d", value);
-    textout_centre_ex(overlay, assets.TextFont, text, 500, 100, colour, -1);
+    const SurfaceRegion &r = TilesLeftRegion;
+    int colour = (value <= 5 && highlight && gameMode == GameMode::Mission) ? COLOUR_TILES_LEFT_LOW : COLOUR_TILES_LEFT;
+    rectfill(overlay, r.x, r.y, r.x + r.w, r.y + r.h, COLOUR_TRANSPARENT);
+    // The digits' ink lies 5 rows below the top of their text box.
+    drawNumberCentred(overlay, assets.TextFont, value, r.x + r.w / 2, r.y - 5, colour, -1);
 }
 
 // Every colour 1..C gets (N + C) / C tiles; the deck is then shuffled in five
@@ -241,7 +244,10 @@ static int movementPass(int op)
             if (slot.frame <= 6)
                 continue;
             slot.frame = 0;
-            playSample(OBJ_SAMPLE_RAMP_CLICK, (int)(settings.zwonk * slot.pos * 255 / 10.0 / 140.0), 155, 2000, 0);
+            // Louder as the tile comes down, full volume at the bottom; scaled
+            // in floating point, not through volumeScale.
+            playSample(OBJ_SAMPLE_RAMP_CLICK, (int)(settings.zwonk * slot.pos * 255 / 10.0 / 140.0), EFFECT_PAN,
+                       ClickFrequency, 0);
             int old = slot.pos;
             slot.pos = (int)(slot.pos + (slot.pos / 10.0 + 5.5));
             if (old <= 31 && slot.pos > ReinsertPosition)

@@ -10,6 +10,7 @@
 #include "rules/game_state.h"
 #include "rules/missions.h"
 #include "shell/assets.h"
+#include "shell/palette.h"
 
 // Goal-strip texts (English, German).
 static const char *const ZwonkerHeader[2] = {"property                         tax",
@@ -31,7 +32,12 @@ enum {
     WARNING_X = 470, WARNING_Y = 70,
     MANIAC_X = 550, COLOURS_Y = 10, SAVED_Y = 40,
 };
-enum { STRIP_TEXT_COLOUR = 11, SAVED_COLOUR = 10, RED_FIGURES = 12, OWN_COLOURS = -1 };
+enum {
+    STRIP_TEXT_COLOUR = COLOUR_GOAL_ZWONKER,
+    SAVED_COLOUR = COLOUR_GOAL_TEXT,
+    RED_FIGURES = COLOUR_GOAL_ALERT,
+    OWN_COLOURS = COLOUR_FONT_OWN
+};
 
 void startZwonkerCounters()
 {

@@ -11,6 +11,7 @@
 #include "rules/endless_modes.h"
 #include "rules/game_state.h"
 #include "shell/assets.h"
+#include "shell/palette.h"
 
 enum { STRIP_LEFT = 390, STRIP_TOP = 10, STRIP_RIGHT = 710, STRIP_BOTTOM = 70, STRIP_CENTRE = 550 };
 
@@ -93,9 +94,9 @@ static void drawMissionGoal(BITMAP *overlay)
     if (remaining2 < 0)
         remaining2 = 0;
     if (isBonusMission(game.missionNumber))
-        textout_centre_ex(overlay, assets.TextFont, BonusGoalHeading[row], STRIP_CENTRE, 10, 12, -1);
+        textout_centre_ex(overlay, assets.TextFont, BonusGoalHeading[row], STRIP_CENTRE, 10, COLOUR_GOAL_ALERT, -1);
     else
-        textout_centre_ex(overlay, assets.TextFont, GoalHeading[row], STRIP_CENTRE, 10, 10, -1);
+        textout_centre_ex(overlay, assets.TextFont, GoalHeading[row], STRIP_CENTRE, 10, COLOUR_GOAL_TEXT, -1);
 
     const GoalCounting *counting = countingOf(game.goalKind);
     if (counting == nullptr)
@@ -103,7 +104,7 @@ static void drawMissionGoal(BITMAP *overlay)
     char text[96];
     snprintf(text, sizeof text, GoalFormats[GOAL_KIND_COUNT * row + game.goalKind - GOAL_KIND_FIRST], remaining1,
              remaining2);
-    textout_centre_ex(overlay, assets.TextFont, text, STRIP_CENTRE, 40, 10, -1);
+    textout_centre_ex(overlay, assets.TextFont, text, STRIP_CENTRE, 40, COLOUR_GOAL_TEXT, -1);
 }
 
 void drawGoalStrip()
@@ -111,7 +112,7 @@ void drawGoalStrip()
     if (game.missionNumber == 0 || gameMode == GameMode::NoGame)
         return;
     BITMAP *overlay = assets.OverlaySurface;
-    rectfill(overlay, STRIP_LEFT, STRIP_TOP, STRIP_RIGHT, STRIP_BOTTOM, 0);
+    rectfill(overlay, STRIP_LEFT, STRIP_TOP, STRIP_RIGHT, STRIP_BOTTOM, COLOUR_TRANSPARENT);
     if (gameMode == GameMode::Zwonker || gameMode == GameMode::Maniac)
         drawEndlessStrip(overlay);
     else

@@ -9,6 +9,8 @@
 #include "rules/missions.h"
 #include "rules/zwonks.h"
 #include "shell/assets.h"
+#include "shell/number_text.h"
+#include "shell/palette.h"
 
 // Banner texts of the endless modes, English then German.
 static const char *const ZwonkerBanner[2] = {"zwonker", "Zwonker"};
@@ -21,12 +23,8 @@ static void drawScoreBox()
     // The score's text box starts at y 89, above the box: clear those rows
     // too, or a narrower score (0 at a new game) leaves the old digits' tops.
     rectfill(overlay, 230, 89, 380, 99, 0);
-    // Formatted here: Allegro's own printf allocates, and this runs during play.
-    char text[16];
-    snprintf(text, sizeof text, "%d", (int)game.score);
-    textout_centre_ex(overlay, assets.NumberFont, text, 306, 89, -1, 0);
-    snprintf(text, sizeof text, "%d", (int)game.zwonkerTotal);
-    textout_centre_ex(overlay, assets.NumberFont, text, 306, 182, -1, 0);
+    drawNumberCentred(overlay, assets.NumberFont, (int)game.score, 306, 89, COLOUR_FONT_OWN, 0);
+    drawNumberCentred(overlay, assets.NumberFont, (int)game.zwonkerTotal, 306, 182, COLOUR_FONT_OWN, 0);
 }
 
 // points 0 resets score and zwonker total first; negative points only redraw.
@@ -63,15 +61,12 @@ void drawBanner()
     // behind the new one.
     rectfill(overlay, 220, 0, 389, text_height(assets.NumberFont) - 1, 0);
     const char *text = nullptr;
-    char number[16];
-    if (gameMode == GameMode::Zwonker) {
+    if (gameMode == GameMode::Zwonker)
         text = ZwonkerBanner[lang];
-    } else if (gameMode == GameMode::Mission) {
-        snprintf(number, sizeof number, "%d", (int)game.missionNumber);
-        text = number;
-    } else if (gameMode == GameMode::Maniac) {
+    else if (gameMode == GameMode::Maniac)
         text = ManiacBanner[lang];
-    }
-    if (text != nullptr)
-        textout_centre_ex(overlay, assets.NumberFont, text, 306, 0, -1, -1);
+    if (gameMode == GameMode::Mission)
+        drawNumberCentred(overlay, assets.NumberFont, (int)game.missionNumber, 306, 0, COLOUR_FONT_OWN, -1);
+    else if (text != nullptr)
+        textout_centre_ex(overlay, assets.NumberFont, text, 306, 0, COLOUR_FONT_OWN, -1);
 }

@@ -11,6 +11,9 @@
 #include "rules/game_state.h"
 #include "rules/missions.h"
 #include "shell/assets.h"
+#include "shell/frame_layers.h"
+#include "shell/number_text.h"
+#include "shell/palette.h"
 #include "shell/platform.h"
 #include "shell/timers.h"
 
@@ -32,7 +35,7 @@ static const char *const TotalLabels[2][2] = {{"zwonks", "falls"}, {"Zwonks", "g
 static const char *const StatisticsTitle[2] = {"statistics", "Statistik"};
 
 enum { VANISH_WAIT_MS = 500, SILENT_WAIT_MS = 2000, SCORING_LINE_TENTHS = 15 };
-enum { SOUND_PAN = 155, SOUND_FREQUENCY = 1000 };
+enum { SOUND_FREQUENCY = 1000 };
 enum { BONUS_TILE_MARKED_ONCE = TILE_BONUS + CELL_MARK };
 
 MatchList matchList;
@@ -53,20 +56,19 @@ void recordZwonk(int row, int column, int length, Direction direction)
     m.matchDirection = direction;
 }
 
-// Numbers are formatted with snprintf: Allegro's textprintf allocates, and
-// these panels are redrawn during play.
+// The statistics column in its region of the overlay; redrawn during play.
 static void drawStatisticsPanel()
 {
     BITMAP *overlay = assets.OverlaySurface;
+    const SurfaceRegion &r = StatisticsRegion;
     int lang = languageRow();
-    rectfill(overlay, 800, 0, 890, 200, 0);
-    textout_ex(overlay, font, StatisticsTitle[lang], 800, 10, 37, -1);
+    rectfill(overlay, r.x, r.y, r.x + r.w, r.y + r.h, COLOUR_TRANSPARENT);
+    textout_ex(overlay, font, StatisticsTitle[lang], r.x, 10, COLOUR_STATISTICS_TITLE, -1);
     for (int i = 1; i <= 11; i++) {
         const char *label = i <= 9 ? ZwonkKinds[i].label : TotalLabels[lang][i - 10];
-        textout_ex(overlay, font, label, 800, 15 * i + 20, 38, -1);
-        char text[16];
-        snprintf(text, sizeof text, "%d", (int)game.statistics.counter[i]);
-        textout_centre_ex(overlay, font, text, 880, 15 * i + 20, 49, -1);
+        textout_ex(overlay, font, label, r.x, 15 * i + 20, COLOUR_STATISTICS_LABEL, -1);
+        drawNumberCentred(overlay, font, (int)game.statistics.counter[i], 880, 15 * i + 20, COLOUR_STATISTICS_NUMBER,
+                          -1);
     }
 }
 
@@ -197,7 +199,7 @@ void resolveZwonks(int silent)
     if (silent) {
         waitMs(SILENT_WAIT_MS, FrameKind::GameWithPanel);
     } else {
-        playSample(OBJ_SAMPLE_VANISH, volumeScale(settings.away), SOUND_PAN, SOUND_FREQUENCY, 0);
+        playSample(OBJ_SAMPLE_VANISH, volumeScale(settings.away), EFFECT_PAN, SOUND_FREQUENCY, 0);
         waitMs(VANISH_WAIT_MS, FrameKind::Vanishing);
     }
 

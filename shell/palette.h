@@ -43,7 +43,7 @@ enum PaletteIndex {
     // The goal strip: its text, the zwonker mode's figures and the bonus
     // mission's heading and the property warning.
     COLOUR_GOAL_TEXT = 10,
-    COLOUR_GOAL_ZWONKER = 11,
+    COLOUR_GOAL_ZWONKER = 11,   // and the maniac mode's colour count
     COLOUR_GOAL_ALERT = 12,
 
     // A data-file colour font drawn in its own colours.

@@ -107,3 +107,7 @@ struct SheetBox {
     int x, y, w, h;
 };
 inline constexpr SheetBox RampTopCounterWindow = {44, 14, 40, 15};
+
+static_assert(SheetRegions[SHEET_PADDLE_FIRST + 1].y - SheetRegions[SHEET_PADDLE_FIRST].y == PaddleFrameStep &&
+                  SheetRegions[SHEET_PADDLE_LAST].y - SheetRegions[SHEET_PADDLE_FIRST].y == 5 * PaddleFrameStep,
+              "paddle frames stand PaddleFrameStep rows apart");

@@ -35,8 +35,7 @@ END_OF_FUNCTION(TenthTick)
 
 int framePeriod()
 {
-    int fps = settings.FPS < 1 ? 1 : settings.FPS;
-    return 1000 / fps;
+    return 1000 / framesPerSecond();
 }
 
 void waitMs(int milliseconds, FrameKind frameKind)
