@@ -24,10 +24,7 @@ static RampSlot slotsAtStart[RAMP_SLOTS];
 
 static void setUpFullPlayField()
 {
-    zwonkTestInit();
-    zwonkTestResetState();
-    gameMode = GameMode::Mission;
-    game.missionNumber = 3;
+    readyToSettle(3);
     settings.show_stats = 1;
     settings.show_scoring = 1;
     scoringCountdown = 1;   // scoring line and goal strip both

@@ -44,12 +44,8 @@ BENCHMARK(BM_DetectFullBinWithZwonks)->Unit(benchmark::kNanosecond);
 // the two half-second pauses compose frames on simulated time.
 static void BM_WholeSettlingAllocations(benchmark::State &state)
 {
-    zwonkTestInit();
-    zwonkTestResetState();
+    readyToSettle();
     settings.FPS = 100;
-    gameMode = GameMode::Mission;
-    game.missionNumber = 1;
-    matchList.count = 0;
 
     // A library allocation the compiler cannot elide proves the counter works.
     long before = heapAllocations;

@@ -28,12 +28,8 @@ class BinDrop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        zwonkTestInit();
-        zwonkTestResetState();
+        readyToSettle();
         settings.FPS = 100;
-        gameMode = GameMode::Mission;
-        game.missionNumber = 1;
-        matchList.count = 0;
         simSetTimeLimit(60000);
     }
     void TearDown() override

@@ -101,6 +101,16 @@ void zwonkTestResetState()
     resetPlayField();
 }
 
+void readyToSettle(int missionNumber)
+{
+    zwonkTestInit();
+    zwonkTestResetState();
+    gameMode = GameMode::Mission;
+    game.missionNumber = missionNumber;
+    game.chainMultiplier = 1;
+    matchList.count = 0;
+}
+
 void startTestMission(int number, int tiles, int colours)
 {
     gameMode = GameMode::Mission;

@@ -26,6 +26,11 @@ bool zwonkRealData();
 // time 0, compositor flags cleared, surfaces cleared, play field reset.
 void zwonkTestResetState();
 
+// A fresh run (zwonkTestInit and zwonkTestResetState) in a mission game
+// with the given number, ready for a landing to settle or a pass to be
+// resolved: no zwonks recorded, the chain multiplier at 1.
+void readyToSettle(int missionNumber = 1);
+
 // Starts the tile stream of a mission game with the given number, tiles and
 // colours, without loading the mission's row.
 void startTestMission(int number, int tiles, int colours);

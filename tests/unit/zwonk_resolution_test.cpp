@@ -25,12 +25,7 @@ class ZwonkResolution : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        zwonkTestInit();
-        zwonkTestResetState();
-        gameMode = GameMode::Mission;
-        game.missionNumber = 1;
-        game.chainMultiplier = 1;
-        matchList.count = 0;
+        readyToSettle();
     }
     void TearDown() override { simSetTickHook(nullptr); }
 };
