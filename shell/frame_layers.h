@@ -121,14 +121,7 @@ inline constexpr FrameLayer FrameLayers[LAYER_COUNT] = {
     drawnLayer(LAYER_PANEL, "panel", SHOWN_WITH_PANEL),
 };
 
-constexpr bool frameLayersInOrder()
-{
-    for (int i = 0; i < LAYER_COUNT; i++)
-        if (FrameLayers[i].id != i)
-            return false;
-    return true;
-}
-static_assert(frameLayersInOrder(), "FrameLayers out of the order of FrameLayerId");
+static_assert(entriesInOrder(FrameLayers), "FrameLayers out of the order of FrameLayerId");
 
 // The figure's eyes in frame coordinates, where the blink flood-fills.
 constexpr SheetPoint frameEye(int eye)

@@ -63,15 +63,17 @@ inline constexpr SheetRegion SheetRegions[SHEET_REGION_COUNT] = {
     {SHEET_CAPTION_EN_ZWONKER, "caption_en_zwonker", 265, 916, 150, 30, "English side-panel caption over the zwonker total"},
 };
 
-// Each entry stands at the place of its name.
-constexpr bool sheetRegionsInOrder()
+// True when each entry of a table indexed by its names stands at the place
+// of its name.
+template <class Entry, int N>
+constexpr bool entriesInOrder(const Entry (&table)[N])
 {
-    for (int i = 0; i < SHEET_REGION_COUNT; i++)
-        if (SheetRegions[i].id != i)
+    for (int i = 0; i < N; i++)
+        if (table[i].id != i)
             return false;
     return true;
 }
-static_assert(sheetRegionsInOrder(), "SheetRegions out of the order of SheetRegionId");
+static_assert(entriesInOrder(SheetRegions), "SheetRegions out of the order of SheetRegionId");
 
 constexpr const SheetRegion &sheetRegion(SheetRegionId id) { return SheetRegions[id]; }
 
