@@ -6,6 +6,7 @@
 #include <allegro.h>
 
 #include "shell/assets.h"
+#include "shell/sheet_regions.h"
 
 // Colour of tile code (1-12) in band 0-6 (tumbling frames), 7 (top of the flat
 // frame, rows 490-519), 8 (resting picture, 520-589) or 9 (marked, 590-629).
@@ -38,8 +39,10 @@ inline void paintTestArt(bool withPaddle)
     TestArt &a = testArt();
     clear_to_color(a.sheet, 0);
     if (withPaddle)
-        for (int f = 0; f <= 5; f++)
-            rectfill(a.sheet, 70, 19 + 44 * f, 70 + 101, 19 + 44 * f + 38, paddleArtColour(f));
+        for (int f = 0; f <= SHEET_PADDLE_LAST - SHEET_PADDLE_FIRST; f++) {
+            const SheetRegion &r = sheetRegion(SheetRegionId(SHEET_PADDLE_FIRST + f));
+            rectfill(a.sheet, r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, paddleArtColour(f));
+        }
     clear_to_color(a.tiles, 0);
     for (int code = 1; code <= 12; code++) {
         int x = 70 * (code - 1);

@@ -7,6 +7,7 @@
 #include "flow/settings.h"
 #include "playfield/playfield.h"
 #include "shell/assets.h"
+#include "shell/sheet_regions.h"
 #include "support/test_support.h"
 #include "support/playfield_test_art.h"
 
@@ -75,12 +76,19 @@ TEST_F(PlayFieldDrawing, RampFrameLinesPostsAndPatternFills)
 {
     useTestArt(false);
     BITMAP *sheet = assets.SpriteSheet;
-    rectfill(sheet, 76, 320, 76 + 39, 320 + 299, 31);       // left post
-    rectfill(sheet, 86, 520, 95, 529, 0);                   // a hole the opaque copy keeps
-    rectfill(sheet, 117, 320, 117 + 39, 320 + 299, 32);     // right post
-    rectfill(sheet, 180, 0, 180 + 337, 135, 33);            // back wall of the bin
-    rectfill(sheet, 180, 20, 185, 30, 0);                   // a hole the masked copy shows through
-    rectfill(sheet, 295, 803, 295 + 128, 803 + 43, 34);     // top piece of the ramp
+    auto paint = [sheet](SheetRegionId id, int colour) {
+        const SheetRegion &r = sheetRegion(id);
+        rectfill(sheet, r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, colour);
+    };
+    const SheetRegion &leftPost = sheetRegion(SHEET_POST_LEFT), &backWall = sheetRegion(SHEET_BACK_WALL);
+    paint(SHEET_POST_LEFT, 31);
+    // A hole the opaque copy keeps.
+    rectfill(sheet, leftPost.x + 10, leftPost.y + 200, leftPost.x + 19, leftPost.y + 209, 0);
+    paint(SHEET_POST_RIGHT, 32);
+    paint(SHEET_BACK_WALL, 33);
+    // A hole the masked copy shows through.
+    rectfill(sheet, backWall.x, backWall.y + 20, backWall.x + 5, backWall.y + 30, 0);
+    paint(SHEET_RAMP_TOP, 34);
     redrawRamp();
 
     BITMAP *pat = pattern(OBJ_PATTERN_FIRST);

@@ -8,6 +8,7 @@
 
 #include "flow/settings.h"
 #include "shell/assets.h"
+#include "shell/sheet_regions.h"
 #include "support/test_support.h"
 
 class Startup : public ::testing::Test {
@@ -76,15 +77,20 @@ TEST_F(Startup, TileTemplateIsRecolouredPerColumn)
 // the other language's don't.
 TEST_F(Startup, SidePanelCarriesTheCaptionsOfTheLanguage)
 {
-    struct Caption { int sx, sy, w, h, dx, dy, colour; };
+    struct Caption { SheetRegionId region; int dx, dy, colour; };
     const Caption captions[2][3] = {
-        {{0, 916, 150, 30, 660, 335, 40}, {155, 916, 105, 25, 680, 427, 42}, {265, 916, 150, 30, 663, 517, 44}},
-        {{0, 879, 140, 30, 665, 339, 41}, {150, 879, 125, 30, 674, 427, 43}, {280, 879, 140, 30, 667, 521, 45}},
+        {{SHEET_CAPTION_EN_MISSION, 660, 335, 40}, {SHEET_CAPTION_EN_SCORE, 680, 427, 42},
+         {SHEET_CAPTION_EN_ZWONKER, 663, 517, 44}},
+        {{SHEET_CAPTION_DE_MISSION, 665, 339, 41}, {SHEET_CAPTION_DE_SCORE, 674, 427, 43},
+         {SHEET_CAPTION_DE_ZWONKER, 667, 521, 45}},
     };
-    rectfill(assets.SpriteSheet, 180, 263, 180 + 270, 263 + 413, 7);
+    const SheetRegion &panel = sheetRegion(SHEET_SIDE_PANEL);
+    rectfill(assets.SpriteSheet, panel.x, panel.y, panel.x + panel.w - 1, panel.y + panel.h - 1, 7);
     for (const auto &row : captions)
-        for (const Caption &c : row)
-            rectfill(assets.SpriteSheet, c.sx, c.sy, c.sx + c.w - 1, c.sy + c.h - 1, c.colour);
+        for (const Caption &c : row) {
+            const SheetRegion &r = sheetRegion(c.region);
+            rectfill(assets.SpriteSheet, r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, c.colour);
+        }
     struct Case { int language; int row; };
     const Case cases[] = {{0, 0}, {1, 1}, {3, 1}};
     for (const Case &lc : cases) {
@@ -98,12 +104,13 @@ TEST_F(Startup, SidePanelCarriesTheCaptionsOfTheLanguage)
         EXPECT_EQ(getpixel(bg, 600, 664), 0);
         for (int i = 0; i < 3; i++) {
             const Caption &c = captions[lc.row][i];
+            const SheetRegion &r = sheetRegion(c.region);
             std::string at = "language " + std::to_string(lc.language) + ", caption " + std::to_string(i + 1);
             EXPECT_EQ(getpixel(bg, c.dx, c.dy), c.colour) << at;
-            EXPECT_EQ(getpixel(bg, c.dx + c.w - 1, c.dy + c.h - 1), c.colour) << at;
+            EXPECT_EQ(getpixel(bg, c.dx + r.w - 1, c.dy + r.h - 1), c.colour) << at;
             EXPECT_EQ(getpixel(bg, c.dx - 1, c.dy), 7) << at;
-            EXPECT_EQ(getpixel(bg, c.dx + c.w, c.dy + c.h - 1), 7) << at;
-            EXPECT_EQ(getpixel(bg, c.dx, c.dy + c.h), 7) << at;
+            EXPECT_EQ(getpixel(bg, c.dx + r.w, c.dy + r.h - 1), 7) << at;
+            EXPECT_EQ(getpixel(bg, c.dx, c.dy + r.h), 7) << at;
         }
         int foreign = 0;
         for (int y = 250; y <= 663; y++)
