@@ -7,6 +7,7 @@
 #include "flow/settings.h"
 #include "playfield/playfield.h"
 #include "shell/assets.h"
+#include "shell/palette.h"
 #include "shell/sheet_regions.h"
 #include "support/test_support.h"
 #include "support/playfield_test_art.h"
@@ -97,17 +98,17 @@ TEST_F(PlayFieldDrawing, RampFrameLinesPostsAndPatternFills)
     const int P = -1;   // the fill pattern, anchored at (0, 0)
     struct Case { const char *what; int x, y, colour; };
     const Case cases[] = {
-        {"left end of the front edge", 100, 190, 22},
-        {"right end of the front edge", 418, 190, 22},
-        {"bottom of lane 1", 130, 180, 22},
-        {"bottom of lane 5", 390, 180, 22},
+        {"left end of the front edge", 100, 190, COLOUR_RAMP_LINE},
+        {"right end of the front edge", 418, 190, COLOUR_RAMP_LINE},
+        {"bottom of lane 1", 130, 180, COLOUR_RAMP_LINE},
+        {"bottom of lane 5", 390, 180, COLOUR_RAMP_LINE},
         {"front face", 110, 190, P},
         {"lower edge of the front face", 259, 200, P},
-        {"top edge of the posts", 62, 182, 23},
-        {"top edge of the posts", 200, 182, 23},
-        {"top edge of the posts", 456, 182, 23},
-        {"left outer rail", 61, 181, 22},
-        {"right outer rail", 457, 181, 22},
+        {"top edge of the posts", 62, 182, COLOUR_RAMP_TOP_EDGE},
+        {"top edge of the posts", 200, 182, COLOUR_RAMP_TOP_EDGE},
+        {"top edge of the posts", 456, 182, COLOUR_RAMP_TOP_EDGE},
+        {"left outer rail", 61, 181, COLOUR_RAMP_LINE},
+        {"right outer rail", 457, 181, COLOUR_RAMP_LINE},
         {"between the left rail and the ramp", 90, 172, P},
         {"between the right rail and the ramp", 438, 168, P},
         {"left post", 62, 300, P},
