@@ -120,6 +120,15 @@ void startTestMission(int number, int tiles, int colours)
     startTileStream();
 }
 
+int countColour(BITMAP *b, int x0, int y0, int x1, int y1, int colour)
+{
+    int n = 0;
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++)
+            n += getpixel(b, x, y) == colour;
+    return n;
+}
+
 const char *zwonkSaveBitmap(const char *name, BITMAP *bmp)
 {
     static char path[512];

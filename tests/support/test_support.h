@@ -35,6 +35,10 @@ void readyToSettle(int missionNumber = 1);
 // colours, without loading the mission's row.
 void startTestMission(int number, int tiles, int colours);
 
+// Pixels of the given colour in the rectangle (x0, y0)-(x1, y1), both
+// corners included.
+int countColour(struct BITMAP *b, int x0, int y0, int x1, int y1, int colour);
+
 // Writes a bitmap as a PNG-convertible PCX under the run folder's
 // test-output directory (for looking at what a test drew). Returns the path.
 const char *zwonkSaveBitmap(const char *name, struct BITMAP *bmp);

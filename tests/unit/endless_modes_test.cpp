@@ -17,15 +17,7 @@
 
 namespace {
 
-// Pixels of a colour, and pixels that are not 0, in a rectangle.
-int countColour(BITMAP *b, int x0, int y0, int x1, int y1, int colour)
-{
-    int n = 0;
-    for (int y = y0; y <= y1; y++)
-        for (int x = x0; x <= x1; x++)
-            n += getpixel(b, x, y) == colour;
-    return n;
-}
+// Pixels that are not 0 in a rectangle.
 int countDrawn(BITMAP *b, int x0, int y0, int x1, int y1)
 {
     int n = 0;

@@ -40,15 +40,6 @@ void resolvePass(const char *const rows[5], int silent = 0)
     resolveZwonks(silent);
 }
 
-int countColour(BITMAP *b, int x1, int y1, int x2, int y2, int colour)
-{
-    int n = 0;
-    for (int y = y1; y <= y2; y++)
-        for (int x = x1; x <= x2; x++)
-            n += getpixel(b, x, y) == colour;
-    return n;
-}
-
 struct ScoreCase {
     const char *name;
     const char *rows[5];
