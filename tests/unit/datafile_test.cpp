@@ -93,19 +93,19 @@ int luma(int index) {
 
 // ---------------------------------------------------------------- kinds --
 
-TEST_F(DataFileTest, HoldsTheTwentyTwoObjectsInOrder) {
-    static const int Kinds[22] = {DAT_BITMAP, DAT_FONT,   DAT_FONT,   DAT_FONT,   DAT_FONT,   DAT_SAMPLE,
-                                  DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_SAMPLE, DAT_MIDI,
-                                  DAT_MIDI,   DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP,
-                                  DAT_BITMAP, DAT_BITMAP, DAT_BITMAP, DAT_BITMAP};
-    for (int i = 0; i < 22; i++) {
-        EXPECT_EQ(data[i].type, Kinds[i]) << "object " << i;
-        EXPECT_NE(data[i].dat, nullptr) << "object " << i;
-    }
-    EXPECT_EQ(data[22].type, DAT_END);
-    EXPECT_GE(sheet()->w, 541);
-    EXPECT_GE(sheet()->h, 946);
-    EXPECT_EQ(bitmap_color_depth(sheet()), 8);
+TEST_F(DataFileTest, EveryObjectIsUsableForWhatTheGameTakesItFor) {
+    // The game's own check (kinds, order, an 8-bit sheet holding every
+    // region) accepts the generated file ...
+    EXPECT_EQ(validateDataFile(data), 0);
+    EXPECT_EQ(data[OBJ_COUNT].type, DAT_END);
+    // ... and each object does its job: fonts draw text, samples and tunes
+    // hold something to play.
+    for (int i = OBJ_TEXT_FONT; i <= OBJ_SCORE_FONT; i++)
+        EXPECT_GT(text_length((FONT *)data[i].dat, "Zwonk 0123"), 0) << "font " << i;
+    for (int i = OBJ_SAMPLE_VANISH; i <= OBJ_SAMPLE_FALL; i++)
+        EXPECT_GT(((SAMPLE *)data[i].dat)->len, 0u) << "sample " << i;
+    for (int i = OBJ_MIDI_THEME; i <= OBJ_MIDI_FANFARE; i++)
+        EXPECT_GT(((MIDI *)data[i].dat)->divisions, 0) << "tune " << i;
 }
 
 TEST_F(DataFileTest, PatternsTileForThePatternModeAndDifferFromEachOther) {
