@@ -37,6 +37,10 @@ static const char *const ColumnHeaders[2 * HIGH_SCORE_TABLES] = {
     "Name         gesicherte Quader    Punkte",
 };
 static const int TableColours[HIGH_SCORE_TABLES] = {35, 36, 34};
+// The headers line their words up over the columns with runs of spaces
+// meant to be this wide each; TextFont's own space is much narrower. A
+// single space between two words keeps the font's width.
+enum { HEADER_SPACE_WIDTH = 10 };
 enum { PLACEHOLDER_COLOUR = 46 };   // a row whose name starts with '?'
 
 // Positions on OverlaySurface.
@@ -55,6 +59,32 @@ enum { SHOWN_X = 0, SHOWN_Y = 550, SHOWN_W = 850, SHOWN_H = 450, FRAME_X = 100, 
 
 // A table stays up to 7 s unless a key is pressed; one pass is 20 ms.
 enum { TABLE_SHOWN_MS = 6999, PASS_MS = 20, CONGRATULATION_MS = 3000 };
+
+// Draws a column header in pieces: the words with their single spaces as
+// the font has them, each longer run of spaces HEADER_SPACE_WIDTH a space.
+static void drawColumnHeader(BITMAP *target, const char *text, int x, int y)
+{
+    char piece[64];
+    while (*text != '\0') {
+        size_t spaces = 0;
+        while (text[spaces] == ' ')
+            spaces++;
+        if (spaces > 1) {
+            x += HEADER_SPACE_WIDTH * (int)spaces;
+            text += spaces;
+            continue;
+        }
+        size_t n = 0;
+        while (text[n] != '\0' && !(text[n] == ' ' && text[n + 1] == ' ') && n + 1 < sizeof piece) {
+            piece[n] = text[n];
+            n++;
+        }
+        piece[n] = '\0';
+        textout_ex(target, assets.TextFont, piece, x, y, -1, -1);
+        x += text_length(assets.TextFont, piece);
+        text += n;
+    }
+}
 
 static int languageIndex()
 {
@@ -90,7 +120,7 @@ void drawHighScoreTable(int table, bool congratulate)
     ellipsefill(overlay, LEFT_CENTRE, RING_Y, RING_INNER_RX, RING_INNER_RY, 0);
     textout_centre_ex(overlay, assets.TitleFont, ModeTitles[t], LEFT_CENTRE, TITLE_Y, -1, -1);
 
-    textout_ex(overlay, assets.TextFont, ColumnHeaders[HIGH_SCORE_TABLES * L + t], HEADER_X, HEADER_Y, -1, -1);
+    drawColumnHeader(overlay, ColumnHeaders[HIGH_SCORE_TABLES * L + t], HEADER_X, HEADER_Y);
 
     for (int r = 1; r <= HIGH_SCORE_PLACES; r++) {
         const HighScoreEntry &e = highScoreTables[t].place[r - 1];
