@@ -57,6 +57,10 @@ enum {
 // The part of OverlaySurface the display shows, and where on the frame.
 enum { SHOWN_X = 0, SHOWN_Y = 550, SHOWN_W = 850, SHOWN_H = 450, FRAME_X = 100, FRAME_Y = 180 };
 
+// While the fanfare plays the finished game stays on the screen: frames
+// composed like Game (waitMs draws nothing with Game itself).
+static const int CongratulationFrames = 9;
+
 // A table stays up to 7 s unless a key is pressed; one pass is 20 ms.
 enum { TABLE_SHOWN_MS = 6999, PASS_MS = 20, CONGRATULATION_MS = 3000 };
 
@@ -162,7 +166,7 @@ void showHighScores(HighScoreDisplay op)
         const bool congratulate = op == HighScoreDisplay::AfterNewEntry;
         if (congratulate) {
             playMidi(OBJ_MIDI_FANFARE, 0);
-            waitMs(CONGRATULATION_MS, FrameKind::Game);
+            waitMs(CONGRATULATION_MS, CongratulationFrames);
             table = tableOfCurrentMode();
         }
         drawHighScoreTable(table, congratulate);

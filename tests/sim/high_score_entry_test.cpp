@@ -205,6 +205,11 @@ TEST_F(HighScoreEntryTest, ThePlaceholderRowIsHighlightedUntilTheNameIsIn)
     EXPECT_EQ(tunes[1].index, OBJ_MIDI_THEME);
     EXPECT_EQ(tunes[1].loop, 1);
     EXPECT_GE(tunes[1].at, 5000);
+    // Frames all the way: the finished game during the fanfare, then the table.
+    ASSERT_GT(simPresentCount, 1);
+    EXPECT_LE(simPresentTimes[0], 60);
+    for (int i = 1; i < simPresentCount; i++)
+        EXPECT_LE(simPresentTimes[i] - simPresentTimes[i - 1], 60) << "after " << simPresentTimes[i - 1] << " ms";
 }
 
 TEST_F(HighScoreEntryTest, AGameBelowEveryScoreShowsNothing)
