@@ -57,10 +57,6 @@ enum {
 // The part of OverlaySurface the display shows, and where on the frame.
 enum { SHOWN_X = 0, SHOWN_Y = 550, SHOWN_W = 850, SHOWN_H = 450, FRAME_X = 100, FRAME_Y = 180 };
 
-// While the fanfare plays the finished game stays on the screen: frames
-// composed like Game (waitMs draws nothing with Game itself).
-static const int CongratulationFrames = 9;
-
 // A table stays up to 7 s unless a key is pressed; one pass is 20 ms.
 enum { TABLE_SHOWN_MS = 6999, PASS_MS = 20, CONGRATULATION_MS = 3000 };
 
@@ -98,8 +94,8 @@ static int languageIndex()
 // The table of the game just played; mission for anything else.
 static int tableOfCurrentMode()
 {
-    int mode = static_cast<int>(gameMode);
-    return (mode >= 1 && mode <= HIGH_SCORE_TABLES) ? mode : 1;
+    int t = highScoreTableOf(gameMode);
+    return t != 0 ? t : 1;
 }
 
 void drawHighScoreTable(int table, bool congratulate)
@@ -166,7 +162,7 @@ void showHighScores(HighScoreDisplay op)
         const bool congratulate = op == HighScoreDisplay::AfterNewEntry;
         if (congratulate) {
             playMidi(OBJ_MIDI_FANFARE, 0);
-            waitMs(CONGRATULATION_MS, CongratulationFrames);
+            waitMs(CONGRATULATION_MS, FrameKind::Interlude);   // the finished game stays on the screen
             table = tableOfCurrentMode();
         }
         drawHighScoreTable(table, congratulate);

@@ -65,9 +65,9 @@ void nameEntry(int place)
     // Untouched underscores never reach the table.
     for (int i = p; i < HIGH_SCORE_NAME_LENGTH; i++)
         field[i] = ' ';
-    int mode = static_cast<int>(gameMode);
-    if (mode >= 1 && mode <= HIGH_SCORE_TABLES && place >= 1 && place <= HIGH_SCORE_PLACES) {
-        memcpy(highScoreTables[mode - 1].place[place - 1].name, field, sizeof field);
+    const int t = highScoreTableOf(gameMode);
+    if (t != 0 && place >= 1 && place <= HIGH_SCORE_PLACES) {
+        memcpy(highScoreTables[t - 1].place[place - 1].name, field, sizeof field);
         saveHighScores();
     }
     showHighScores(HighScoreDisplay::AfterNameEntered);

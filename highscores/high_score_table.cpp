@@ -151,24 +151,34 @@ void loadHighScores()
     }
 }
 
-// The value the mode keeps beside the score.
-static int32_t secondValueOfGame(int mode)
+int highScoreTableOf(GameMode mode)
 {
-    if (mode == static_cast<int>(GameMode::Zwonker))
+    switch (mode) {
+    case GameMode::Mission: return 1;
+    case GameMode::Zwonker: return 2;
+    case GameMode::Maniac: return 3;
+    default: return 0;
+    }
+}
+
+// The value the mode keeps beside the score.
+static int32_t secondValueOfGame(GameMode mode)
+{
+    if (mode == GameMode::Zwonker)
         return taxedTiles();
-    if (mode == static_cast<int>(GameMode::Maniac))
+    if (mode == GameMode::Maniac)
         return tilesSaved();
     return game.missionNumber;
 }
 
 int insertScore()
 {
-    int mode = static_cast<int>(gameMode);
-    if (mode < static_cast<int>(GameMode::Mission) || mode > static_cast<int>(GameMode::Maniac))
-        return HIGH_SCORE_NOT_ENTERED;   // no table for this mode
-    HighScoreTable &table = highScoreTables[mode - 1];
+    const int t = highScoreTableOf(gameMode);
+    if (t == 0)
+        return HIGH_SCORE_NOT_ENTERED;
+    HighScoreTable &table = highScoreTables[t - 1];
     const int32_t score = game.score;
-    const int32_t second = secondValueOfGame(mode);
+    const int32_t second = secondValueOfGame(gameMode);
 
     // r is 1-based; table.place[r - 1] is place r.
     int r = 1;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "rules/game_state.h"
+
 enum {
     HIGH_SCORE_TABLES = 3,         // mission, zwonker, maniac, in that order
     HIGH_SCORE_PLACES = 10,
@@ -27,6 +29,10 @@ struct HighScoreTable {
 
 // Table 1 (mission) is highScoreTables[0], 2 zwonker, 3 maniac.
 extern HighScoreTable highScoreTables[HIGH_SCORE_TABLES];
+
+// The table of a mode: 1 mission, 2 zwonker, 3 maniac; 0 for a mode without
+// one (no game, a restored game not yet begun).
+int highScoreTableOf(GameMode mode);
 
 extern const char HighScoreFileName[];   // "zwonk.hgh" in the working directory
 // Marks a new row until its name is entered; the display highlights it.

@@ -264,7 +264,7 @@ static const InsertCase InsertCases[] = {
     {"equal score, stops at the same mission", GameMode::Mission, 3000, 12, 4, {"SAME      ", 3000, 12}, 4},
     {"zwonker: its own table, tiles taxed", GameMode::Zwonker, 4600, 40, 0, {}, 2},
     {"maniac: its own table, tiles saved", GameMode::Maniac, 6000, 77, 0, {}, 1},
-    {"no game: no table", GameMode::None, 6000, 1, 0, {}, HIGH_SCORE_NOT_ENTERED},
+    {"no game: no table", GameMode::NoGame, 6000, 1, 0, {}, HIGH_SCORE_NOT_ENTERED},
     {"a restored game not begun: no table", GameMode::RestoredMission, 6000, 1, 0, {}, HIGH_SCORE_NOT_ENTERED},
 };
 
