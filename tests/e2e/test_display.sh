@@ -79,9 +79,10 @@ check_run() {
     game_wait_exit 20
     expect_eq "$GAME_STATUS" 0 "$mode: status after ESC"
 
-    # An orderly end writes zwonk.cfg with all three sections.
+    # The first start writes the default high-score tables; an orderly end
+    # writes zwonk.cfg with all three sections.
     # shellcheck disable=SC2086
-    expect_only_files $inputs zwonk.cfg
+    expect_only_files $inputs zwonk.cfg zwonk.hgh
     for section in misc sound keys; do
         grep -q "^\[$section\]" "$E2E_WORK/zwonk.cfg" || e2e_fail "$mode: zwonk.cfg has no [$section]"
     done

@@ -182,7 +182,7 @@ done
 game_wait_exit 10
 expect_eq "$GAME_STATUS" 0 "status after ESC in the pause"
 # shellcheck disable=SC2086
-expect_only_files $inputs zwonk.cfg
+expect_only_files $inputs zwonk.cfg zwonk.hgh
 # The clicks of the tiles coming down and the landing went to the sound
 # device: the captured stream (unsigned 16-bit, silence 32768) is not silence.
 sound_samples=$(od -An -tu2 -v -w2 "$E2E_SOUND" 2>/dev/null | awk '$1 != 32768 { n++ } END { print n + 0 }')

@@ -3,11 +3,13 @@
 #include <allegro.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <unistd.h>
 #include <sys/stat.h>
 
 #include "flow/settings.h"
+#include "highscores/highscores.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
 #include "rules/zwonks.h"
@@ -99,6 +101,14 @@ void zwonkTestResetState()
     buildSidePanel();
     TileStream = TileStreamRecord();   // the stream's program-start state
     resetPlayField();
+    closeHighScoreTables();
+}
+
+void closeHighScoreTables()
+{
+    for (HighScoreTable &table : highScoreTables)
+        for (HighScoreEntry &e : table.place)
+            e = HighScoreEntry{"..........", INT32_MAX, 0};
 }
 
 void readyToSettle(int missionNumber)

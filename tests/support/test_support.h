@@ -23,13 +23,20 @@ int zwonkTestInit();
 bool zwonkRealData();
 
 // Back to a fresh run: default settings and keys, all timers 0, simulated
-// time 0, compositor flags cleared, surfaces cleared, play field reset.
+// time 0, compositor flags cleared, surfaces cleared, play field reset,
+// high-score tables closed (below).
 void zwonkTestResetState();
 
 // A fresh run (zwonkTestInit and zwonkTestResetState) in a mission game
 // with the given number, ready for a landing to settle or a pass to be
 // resolved: no zwonks recorded, the chain multiplier at 1.
 void readyToSettle(int missionNumber = 1);
+
+// Fills the high-score tables so that no game enters them: a finished game
+// then goes straight back to the flow, without waiting for a name or
+// touching zwonk.hgh. zwonkTestResetState does this; tests of the high
+// scores set up their own tables.
+void closeHighScoreTables();
 
 // Starts the tile stream of a mission game with the given number, tiles and
 // colours, without loading the mission's row.
