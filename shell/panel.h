@@ -5,6 +5,8 @@
 
 #include "screens/panel_types.h"
 
+// Place and size of the panel on the frame. Its picture lies at
+// (PANEL_AREA_X, 0) of BackgroundSurface, width x height.
 struct PanelBoxRecord {
     int32_t x;
     int32_t y;
@@ -13,12 +15,22 @@ struct PanelBoxRecord {
 };
 extern PanelBoxRecord PanelBox;
 
+// Left edge of the panel's picture on BackgroundSurface.
+enum { PANEL_AREA_X = 1100 };
+
+// Draws the frame of a width x height box at (PANEL_AREA_X, top). Top 0 is
+// the panel itself and stores the size in PanelBox; any other top draws a
+// second box below it and leaves PanelBox alone.
 void drawPanelBox(int width, int height, int top);
+// Draws the box, places it and, unless type is NoPanel, renders its content.
 void openPanel(int width, int height, int x, int y, PanelType type, int option);
 void setPanelPosition(int x, int y);
 void animatePanel(int milliseconds, int direction);   // a PanelMotion
 void movePanel(int targetX, int targetY, int milliseconds);
+// Flies to a random corner (two times in three) or zooms shut.
 void dismissPanel();
+// Opens a panel of the given size and type growing out of (centreX, 120)
+// while it moves down by distance. The position in PanelBox is not set.
 void zoomPanelFrom(int centreX, int distance, int width, int height, PanelType type, int milliseconds);
 
 // The directions of animatePanel: opening and closing horizontally (from and
@@ -39,3 +51,7 @@ inline void openPanelVertically(int milliseconds) { animatePanel(milliseconds, P
 inline void closePanelVertically(int milliseconds) { animatePanel(milliseconds, PANEL_CLOSE_VERTICALLY); }
 inline void zoomPanelOpen(int milliseconds) { animatePanel(milliseconds, PANEL_ZOOM_OPEN); }
 inline void zoomPanelShut(int milliseconds) { animatePanel(milliseconds, PANEL_ZOOM_SHUT); }
+
+// The picture of animatePanel at t ms of a transition lasting duration ms,
+// stretched onto ComposeBuffer (nothing for direction 0 or an empty size).
+void drawPanelStage(int t, int duration, int direction);

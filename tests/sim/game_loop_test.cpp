@@ -43,6 +43,13 @@ void record()
         extraHook();
 }
 
+// The pause panel opens (400 ms) and flies to its corner (800 ms) before the
+// pause reads the keys; it closes in 400 ms when play resumes, in 500 ms when
+// ESC abandons the game.
+const long PauseOpening = 400 + 800;
+const long PauseClosing = 400;
+const long PauseClosingOnEsc = 500;
+
 int bound(int action)
 {
     return keyBindings.keys[action];
@@ -190,14 +197,15 @@ TEST_F(PlayLoop, PauseWithF1ShowsTheScoringSheetOnlyDuringThePause)
         SetUp();
         simPressAt(100, c.pauseKey);
         simReleaseAt(150, c.pauseKey);
-        simPressAt(600, KEY_RIGHT);
-        simReleaseAt(620, KEY_RIGHT);
-        playUntilEscAt(1200);
+        // Held until the panel has closed.
+        simPressAt(1400, KEY_RIGHT);
+        simReleaseAt(1400 + PauseClosing + 50, KEY_RIGHT);
+        playUntilEscAt(2200);
         if (c.sheet) {
             EXPECT_GE(sheetFirstSeen, 100);
             EXPECT_LE(sheetFirstSeen, 102);
-            EXPECT_GE(sheetLastSeen, 599);
-            EXPECT_LE(sheetLastSeen, 601);
+            EXPECT_GE(sheetLastSeen, 1399);
+            EXPECT_LE(sheetLastSeen, 1401);
         } else {
             EXPECT_EQ(sheetFirstSeen, -1);
         }
@@ -214,13 +222,15 @@ TEST_F(PlayLoop, PauseHoldsTheControls)
     simPressAt(100, KEY_P);
     simReleaseAt(150, KEY_P);
     simPressAt(200, bound(KEY_ACTION_DROP));
-    simPressAt(700, KEY_RIGHT);
-    simReleaseAt(701, KEY_RIGHT);
-    simReleaseAt(1000, bound(KEY_ACTION_DROP));
-    playUntilEscAt(1200);
-    // Right ends the pause at 700 and moves at once (the timer is long past
-    // 130); the drop follows 181 ms later.
-    EXPECT_EQ(fireTimes(1200), (std::vector<long>{700, 881}));
+    simPressAt(1400, KEY_RIGHT);
+    simReleaseAt(1401 + PauseClosing, KEY_RIGHT);
+    simReleaseAt(2100, bound(KEY_ACTION_DROP));
+    playUntilEscAt(2300);
+    // Right ends the pause at 1400; once the panel has closed the paddle
+    // moves at once (the timer is long past 130) and the drop follows 181 ms
+    // later.
+    const long resumed = 1400 + PauseClosing;
+    EXPECT_EQ(fireTimes(2300), (std::vector<long>{resumed, resumed + 181}));
 }
 
 TEST_F(PlayLoop, EscInThePauseAbandonsTheGame)
@@ -230,10 +240,11 @@ TEST_F(PlayLoop, EscInThePauseAbandonsTheGame)
         game.score = 120;
         simPressAt(100, pauseKey);
         simReleaseAt(150, pauseKey);
-        simPressAt(400, KEY_ESC);
+        simPressAt(1400, KEY_ESC);
         playGame();
-        EXPECT_GE(simNow, 400) << "pause key " << pauseKey;
-        EXPECT_LE(simNow, 402) << "pause key " << pauseKey;
+        // The game ends once the panel has closed.
+        EXPECT_GE(simNow, 1400 + PauseClosingOnEsc) << "pause key " << pauseKey;
+        EXPECT_LE(simNow, 1402 + PauseClosingOnEsc) << "pause key " << pauseKey;
         EXPECT_EQ(gameMode, GameMode::NoGame);
         EXPECT_EQ(game.score, 120);   // abandoned: nothing else happens
         EXPECT_FALSE(helpVisible) << "pause key " << pauseKey;   // the sheet is hidden again
@@ -245,22 +256,24 @@ TEST_F(PlayLoop, EscInThePauseAbandonsTheGame)
 // key, bound to moving left, does not move the paddle.
 TEST_F(PlayLoop, SoundSettingsFromThePauseReturnToThePause)
 {
-    static int stepTimerAt890;
-    stepTimerAt890 = -1;
+    static int stepTimerBeforeRight;
+    stepTimerBeforeRight = -1;
     extraHook = [] {
-        if (simNow == 890)
-            stepTimerAt890 = stepTimer;
+        if (simNow == 3590)
+            stepTimerBeforeRight = stepTimer;
     };
     paddle.lane = 3;
     simPressAt(100, KEY_P);
     simReleaseAt(150, KEY_P);
-    simPressAt(300, KEY_LEFT);
-    simReleaseAt(500, KEY_LEFT);
-    simPressAt(900, KEY_RIGHT);
-    simReleaseAt(901, KEY_RIGHT);
-    playUntilEscAt(1200);
-    EXPECT_GE(stepTimerAt890, 780);   // no stream step since the pause began
-    EXPECT_EQ(fireTimes(1200), (std::vector<long>{900}));
+    // The panel is up at 1300; it closes for the settings and, back from
+    // them, opens and flies to its corner again until 3100.
+    simPressAt(1400, KEY_LEFT);
+    simReleaseAt(1600, KEY_LEFT);
+    simPressAt(3600, KEY_RIGHT);
+    simReleaseAt(3601 + PauseClosing, KEY_RIGHT);
+    playUntilEscAt(4300);
+    EXPECT_GE(stepTimerBeforeRight, 3480);   // no stream step since the pause began
+    EXPECT_EQ(fireTimes(4300), (std::vector<long>{3600 + PauseClosing}));
     EXPECT_EQ(paddle.lane, 4);        // only the right key that ended the pause moved it
 }
 
@@ -331,8 +344,10 @@ TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
     EXPECT_GE(lostAt, 2500);
     EXPECT_LE(lostAt, 2560);
     EXPECT_GT(restartedAt, lostAt);
-    EXPECT_GE(simNow, restartedAt + 1000);
-    EXPECT_LE(simNow, restartedAt + 1002);
+    // ESC opens the pause: its panel opens and flies to its corner before
+    // the held key is read again, then it closes.
+    EXPECT_GE(simNow, restartedAt + 1000 + PauseOpening + PauseClosingOnEsc);
+    EXPECT_LE(simNow, restartedAt + 1002 + PauseOpening + PauseClosingOnEsc);
     EXPECT_EQ(gameMode, GameMode::NoGame);
     EXPECT_EQ(game.missionNumber, 1);
     EXPECT_EQ(game.progress1, 0);
