@@ -20,6 +20,7 @@ enum DataObject {
     OBJ_MIDI_THEME = 11,
     OBJ_MIDI_FANFARE = 12,
     OBJ_PATTERN_FIRST = 13,
+    OBJ_PATTERN_PANEL = 15,     // the interior of the message panel
     OBJ_PATTERN_LAST = 21,
     OBJ_COUNT = 22
 };

@@ -211,7 +211,7 @@ void prepareAfterIntro()
     resetScore();
     setMission(0);
     loadHighScores();
-    renderPanel(PanelType::ScoringLine, 10);
+    renderPanel(PanelType::ScoringLine, SCORING_SHEET);
 }
 
 int runMainSequence()
