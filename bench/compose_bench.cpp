@@ -11,7 +11,9 @@
 #include "flow/settings.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
+#include "screens/panels.h"
 #include "shell/compositor.h"
+#include "shell/panel.h"
 #include "shell/timers.h"
 #include "support/test_support.h"
 
@@ -105,6 +107,32 @@ static void BM_ComposeFullPlayFieldFrame(benchmark::State &state)
     state.counters["bin_full"] = binFull;
 }
 BENCHMARK(BM_ComposeFullPlayFieldFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A frame of a panel transition: the full play-field frame, then the pause
+// panel stretched onto it at three quarters of its opening zoom.
+static void BM_ComposeFrameDuringPanelTransition(benchmark::State &state)
+{
+    setUpFullPlayField();
+    if (!countingWorks())
+        state.SkipWithError("allocations are not counted");
+    openPanel(210, 280, 370, 200, PanelType::GamePaused, 0);
+    frameDue = true;
+    composeFrame(FrameKind::Game);
+    drawPanelStage(300, 400, 3);
+    long allocations = 0;
+    for (auto _ : state) {
+        restoreFlights();
+        frameDue = true;
+        frameTimer = 0;
+        long before = heapAllocations;
+        composeFrame(FrameKind::Game);
+        drawPanelStage(300, 400, 3);
+        allocations += heapAllocations - before;
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter((double)allocations, benchmark::Counter::kAvgIterations);
+    state.counters["allocs_total"] = (double)allocations;
+}
+BENCHMARK(BM_ComposeFrameDuringPanelTransition)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The presentation half of composeFrame: one 1024 x 768 copy to the screen.
 static void BM_PresentFrame(benchmark::State &state)

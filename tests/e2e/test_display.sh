@@ -75,7 +75,14 @@ check_run() {
     done
 
     [ "$mode" = windowed ] && focus_game_window
-    send_keys Escape
+    # ESC pauses. The pause reads the keys again only once its panel has
+    # opened and flown to its corner, so ESC is pressed until the game ends.
+    local deadline=$(($(now_ms) + 15000)) wait_until
+    while game_running && [ "$(now_ms)" -lt "$deadline" ]; do
+        hold_key Escape 0.3
+        wait_until=$(($(now_ms) + 2000))
+        while game_running && [ "$(now_ms)" -lt "$wait_until" ]; do sleep 0.05; done
+    done
     game_wait_exit 20
     expect_eq "$GAME_STATUS" 0 "$mode: status after ESC"
 

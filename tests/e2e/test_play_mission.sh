@@ -102,8 +102,12 @@ game_running || e2e_fail "the game ended on P"
 sleep 0.2
 ramp_still paused || e2e_fail "the ramp moves in the pause"
 screenshot paused >/dev/null
-hold_key Right 0.05
-ramp_moves 3 resumed || e2e_fail "the ramp does not move again after Right ended the pause"
+# The pause reads Right once its panel has opened and flown to its corner:
+# pressed until the ramp moves again.
+deadline=$(($(now_ms) + 8000))
+until { hold_key Right 0.05; ramp_moves 1 resumed; }; do
+    [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "the ramp does not move again after Right ended the pause"
+done
 
 # Play by eye until a tile lies in the bin: go to the lane where a tile is
 # nearest the paddle (or, with none near, where one is coming), and drop what
