@@ -114,6 +114,17 @@ void drawPanelStage(int t, int duration, int direction)
     stretchPanel((int)x, (int)y, (int)w, (int)h);
 }
 
+// A game frame without the panel; true when this call composed a new one.
+// A stage is drawn onto a freshly composed frame only: drawn on every pass,
+// the larger stages of a closing panel stayed under the smaller ones and
+// smeared its frame.
+static bool composeGameFrame()
+{
+    const bool due = frameDue;
+    composeFrame(FrameKind::Game);
+    return due && !frameDue;
+}
+
 void animatePanel(int milliseconds, int direction)
 {
     animTimer = 0;
@@ -121,8 +132,8 @@ void animatePanel(int milliseconds, int direction)
         int t = animTimer;
         if (t >= milliseconds)
             break;
-        composeFrame(FrameKind::Game);
-        drawPanelStage(t, milliseconds, direction);
+        if (composeGameFrame())
+            drawPanelStage(t, milliseconds, direction);
         platformIdle();
     }
 }
@@ -160,9 +171,9 @@ void zoomPanelFrom(int centreX, int distance, int width, int height, PanelType t
         int t = animTimer;
         if (t >= milliseconds)
             break;
-        composeFrame(FrameKind::Game);
-        stretchPanel((int)(centreX - (double)(t * width) / (2 * D)), (int)(t * (distance + 0.1) / D + 120),
-                     (int)(t * (width + 0.1) / D), (int)(t * (height + 0.1) / D));
+        if (composeGameFrame())
+            stretchPanel((int)(centreX - (double)(t * width) / (2 * D)), (int)(t * (distance + 0.1) / D + 120),
+                         (int)(t * (width + 0.1) / D), (int)(t * (height + 0.1) / D));
         platformIdle();
     }
 }

@@ -28,8 +28,7 @@ std::ostream &operator<<(std::ostream &os, const Rect &r)
 }
 const Rect NoPanel = {0, 0, 0, 0};
 
-// Where the panel lies on ComposeBuffer: the pixels of the given colour, or
-// of any colour but 0 for -1.
+// Where the panel lies on ComposeBuffer: the pixels of the given colour.
 Rect panelOnFrame(int colour)
 {
     BITMAP *b = assets.ComposeBuffer;
@@ -37,7 +36,7 @@ Rect panelOnFrame(int colour)
     for (int y = 0; y < b->h; y++)
         for (int x = 0; x < b->w; x++) {
             int c = b->line[y][x];
-            if (colour < 0 ? c != 0 : c == colour) {
+            if (c == colour) {
                 x0 = std::min(x0, x);
                 y0 = std::min(y0, y);
                 x1 = std::max(x1, x);
@@ -49,21 +48,26 @@ Rect panelOnFrame(int colour)
 
 const int PanelColour = 250;
 
-// Every tick keeps the compositor from composing, so the frame holds only
-// what the transition draws. The frame is cleared just before the pass that
-// draws at animTimer == watchAt and looked at just after it.
+// Every tick keeps the compositor from composing, except for the pass at
+// animTimer == watchAt: that one composes a frame, and the transition draws
+// its stage onto it. The frame is looked at right after that pass.
+// When paintPanel is set, the first tick paints the panel's picture in one
+// colour (for a transition that draws and renders the box itself).
 int watchAt;
-int watchColour;
+bool paintPanel;
 Rect seen;
 std::vector<Rect> positions;
 void watch()
 {
+    if (paintPanel) {
+        rectfill(assets.BackgroundSurface, PANEL_AREA_X, 0, PANEL_AREA_X + PanelBox.width - 1, PanelBox.height - 1,
+                 PanelColour);
+        paintPanel = false;
+    }
     frameTimer = 0;
-    frameDue = false;
-    if (animTimer == watchAt)
-        clear_to_color(assets.ComposeBuffer, 0);
+    frameDue = animTimer == watchAt;
     if (animTimer == watchAt + 1)
-        seen = panelOnFrame(watchColour);
+        seen = panelOnFrame(PanelColour);
     positions.push_back(Rect{PanelBox.x, PanelBox.y, PanelBox.width, PanelBox.height});
 }
 
@@ -75,7 +79,7 @@ protected:
         zwonkTestResetState();
         seen = NoPanel;
         watchAt = -10;
-        watchColour = PanelColour;
+        paintPanel = false;
         positions.clear();
         simSetTimeLimit(20000);
         simSetTickHook(watch);
@@ -138,6 +142,49 @@ TEST_F(PanelTransitions, DirectionZeroOnlyComposesGameFrames)
     EXPECT_GE(simPresentCount - presentsBefore, 5);
     // A stage would lie on top of the last composed frame.
     EXPECT_EQ(panelOnFrame(PanelColour), NoPanel);
+}
+
+// A closing panel shrinks from frame to frame: each presented frame shows the
+// one stage drawn when it was composed, not the larger ones of the passes
+// before it (they would smear the frame of the panel).
+TEST_F(PanelTransitions, EachPresentedFrameShowsOneStage)
+{
+    struct Shown { int composedAt; Rect onScreen; };
+    static std::vector<Shown> shown;
+    static bool wasDue;
+    static int composedAt, presents;
+    shown.clear();
+    wasDue = false;
+    composedAt = -1;
+    presents = simPresentCount;
+    simSetTickHook([] {
+        if (wasDue && !frameDue)
+            composedAt = animTimer - 1;
+        wasDue = frameDue;
+        if (simPresentCount != presents) {
+            presents = simPresentCount;
+            Rect r = NoPanel;
+            int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+            for (int y = 0; y < simScreen->h; y++)
+                for (int x = 0; x < simScreen->w; x++)
+                    if (simScreen->line[y][x] == PanelColour) {
+                        x0 = std::min(x0, x), y0 = std::min(y0, y);
+                        x1 = std::max(x1, x), y1 = std::max(y1, y);
+                    }
+            if (x1 >= 0)
+                r = Rect{x0 + 50, y0 + 50, x1 - x0 + 1, y1 - y0 + 1};
+            if (composedAt >= 0)
+                shown.push_back(Shown{composedAt, r});
+        }
+    });
+    onePanel(220, 126, 300, 200);
+    animatePanel(600, -3);
+    ASSERT_GE(shown.size(), 5u);
+    for (const Shown &s : shown) {
+        clear_to_color(assets.ComposeBuffer, 0);
+        drawPanelStage(s.composedAt, 600, -3);
+        EXPECT_EQ(s.onScreen, panelOnFrame(PanelColour)) << "frame composed at " << s.composedAt << " ms";
+    }
 }
 
 TEST_F(PanelTransitions, MoveToTheCurrentPlaceStays)
@@ -248,9 +295,7 @@ TEST_F(PanelTransitions, ZoomOutOfAPoint)
         SetUp();
         setPanelPosition(0, 0);
         watchAt = c.at;
-        // The rendered panel has its frame and pattern, no single colour:
-        // it is what is not colour 0.
-        watchColour = -1;
+        paintPanel = true;
         zoomPanelFrom(475, 130, 220, 125, PanelType::GameOver, 1000);
         EXPECT_EQ(seen, c.expected) << "at " << c.at << " ms";
         EXPECT_EQ(PanelBox.width, 220);

@@ -15,6 +15,8 @@
 #include "rules/zwonks.h"
 #include "shell/assets.h"
 #include "shell/compositor.h"
+#include "shell/panel.h"
+#include "screens/panels.h"
 #include "shell/platform.h"
 #include "shell/timers.h"
 #include "support/sim.h"
@@ -90,6 +92,12 @@ void zwonkTestResetState()
     frameDue = false;
     helpVisible = false;
     backdropStepped = false;
+    PanelBox = PanelBoxRecord();
+    plainPanel = false;
+    shutdownCountdown[0] = shutdownCountdown[1] = shutdownCountdown[2] = 99;
+    shutdownCountdown[3] = 10;
+    memset(tallyCounts, 0, sizeof tallyCounts);
+    memset(tallyRates, 0, sizeof tallyRates);
     memset(&game, 0, sizeof game);
     memset(&matchList, 0, sizeof matchList);
     // Every test starts from the same random sequence, whatever ran before.
