@@ -107,16 +107,16 @@ TEST_F(PanelTransitions, StagesOfOpeningAndClosing)
     };
     // A 220 x 126 panel at (300, 200): its centre is (410, 263).
     const Case cases[] = {
-        {"zoom open, half way: half size, centred", 400, 3, 200, {355, 231, 110, 63}},
-        {"zoom open, a quarter", 400, 3, 100, {382, 247, 55, 31}},
-        {"zoom shut, half way", 600, -3, 300, {355, 231, 109, 62}},
-        {"zoom shut, near the end", 600, -3, 590, {408, 261, 3, 2}},
-        {"zoom shut, the last pass: nothing left", 600, -3, 599, NoPanel},
-        {"open horizontally, half way", 500, 1, 250, {355, 200, 110, 126}},
-        {"close horizontally, a quarter", 400, -1, 100, {327, 200, 164, 126}},
-        {"open vertically, half way", 500, 2, 250, {300, 231, 220, 63}},
-        {"close vertically, half way", 400, -2, 200, {300, 231, 220, 62}},
-        {"open, the last pass: almost the whole panel", 400, 3, 399, {300, 200, 219, 125}},
+        {"zoom open, half way: half size, centred", 400, PANEL_ZOOM_OPEN, 200, {355, 231, 110, 63}},
+        {"zoom open, a quarter", 400, PANEL_ZOOM_OPEN, 100, {382, 247, 55, 31}},
+        {"zoom shut, half way", 600, PANEL_ZOOM_SHUT, 300, {355, 231, 109, 62}},
+        {"zoom shut, near the end", 600, PANEL_ZOOM_SHUT, 590, {408, 261, 3, 2}},
+        {"zoom shut, the last pass: nothing left", 600, PANEL_ZOOM_SHUT, 599, NoPanel},
+        {"open horizontally, half way", 500, PANEL_OPEN_HORIZONTALLY, 250, {355, 200, 110, 126}},
+        {"close horizontally, a quarter", 400, PANEL_CLOSE_HORIZONTALLY, 100, {327, 200, 164, 126}},
+        {"open vertically, half way", 500, PANEL_OPEN_VERTICALLY, 250, {300, 231, 220, 63}},
+        {"close vertically, half way", 400, PANEL_CLOSE_VERTICALLY, 200, {300, 231, 220, 62}},
+        {"open, the last pass: almost the whole panel", 400, PANEL_ZOOM_OPEN, 399, {300, 200, 219, 125}},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -137,7 +137,7 @@ TEST_F(PanelTransitions, DirectionZeroOnlyComposesGameFrames)
     onePanel(220, 126, 300, 200);
     int presentsBefore = simPresentCount;
     long start = simNow;
-    animatePanel(500, 0);
+    animatePanel(500, PANEL_NO_MOTION);
     EXPECT_EQ(simNow - start, 500);
     EXPECT_GE(simPresentCount - presentsBefore, 5);
     // A stage would lie on top of the last composed frame.
@@ -178,11 +178,11 @@ TEST_F(PanelTransitions, EachPresentedFrameShowsOneStage)
         }
     });
     onePanel(220, 126, 300, 200);
-    animatePanel(600, -3);
+    zoomPanelShut(600);
     ASSERT_GE(shown.size(), 5u);
     for (const Shown &s : shown) {
         clear_to_color(assets.ComposeBuffer, 0);
-        drawPanelStage(s.composedAt, 600, -3);
+        drawPanelStage(s.composedAt, 600, PANEL_ZOOM_SHUT);
         EXPECT_EQ(s.onScreen, panelOnFrame(PanelColour)) << "frame composed at " << s.composedAt << " ms";
     }
 }
