@@ -465,6 +465,44 @@ TEST_F(GameMessages, ShutdownCountdownRunsAndRestarts)
     }
 }
 
+// drawTextLines draws the run that starts at the given line, centred on
+// each line's x, onto the chosen surface; a run length of 0 draws nothing.
+TEST_F(GameMessages, TextLinesAreDrawnInRuns)
+{
+    const TextLine lines[5] = {
+        {LineFont::Text, "first", 300, 20, -1, 2},
+        {LineFont::Library, "second", 300, 60, 14, 0},
+        {LineFont::Title, "third", 500, 100, -1, 0},
+        {LineFont::Title, "alone", 200, 140, -1, 1},
+        {LineFont::Text, "never", 200, 180, 12, 0},
+    };
+    struct Case { int first; TextSurface surface; std::vector<Line> expected; };
+    const Case cases[] = {
+        {0, TextSurface::Overlay, {{TEXT, "first", 300, 20, -1}, {LIB, "second", 300, 60, 14}}},
+        {3, TextSurface::Compose, {{TITLE, "alone", 200, 140, -1}}},
+        {4, TextSurface::Overlay, {}},
+        {1, TextSurface::Background, {}},
+    };
+    for (const Case &c : cases) {
+        BITMAP *target = c.surface == TextSurface::Compose   ? assets.ComposeBuffer
+                         : c.surface == TextSurface::Overlay ? assets.OverlaySurface
+                                                             : assets.BackgroundSurface;
+        for (BITMAP *b : {assets.ComposeBuffer, assets.OverlaySurface, assets.BackgroundSurface})
+            clear_to_color(b, 0);
+        BITMAP *ref = create_bitmap_ex(8, target->w, target->h);
+        clear_to_color(ref, 0);
+        for (const Line &l : c.expected)
+            textout_centre_ex(ref, fontOf(l.font), l.text, l.x, l.y, l.colour, -1);
+        drawTextLines(c.surface, c.first, lines);
+        int wrong = 0;
+        for (int y = 0; y < 300; y++)
+            for (int x = 0; x < 700; x++)
+                wrong += getpixel(target, x, y) != getpixel(ref, x, y);
+        EXPECT_EQ(wrong, 0) << "run from line " << c.first;
+        destroy_bitmap(ref);
+    }
+}
+
 // The German letters are stored as punctuation that the data-file fonts draw
 // as the letter: the glyph is the base letter's, with the dots above it.
 TEST_F(GameMessages, FontsDrawTheGermanLetters)
