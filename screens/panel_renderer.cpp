@@ -7,6 +7,7 @@
 
 #include "screens/panel_text.h"
 #include "shell/assets.h"
+#include "shell/palette.h"
 #include "shell/panel.h"
 
 bool plainPanel = false;
@@ -64,12 +65,13 @@ int boxCentre()
 
 void boxText(LineFont which, const char *text, int x, int y, int colour)
 {
-    textout_ex(assets.BackgroundSurface, lineFont(which), text, PANEL_AREA_X + x, y, colour, -1);
+    textout_ex(assets.BackgroundSurface, lineFont(which), text, PanelPictureX + x, PanelPictureY + y, colour, -1);
 }
 
 void boxTextCentre(LineFont which, const char *text, int y, int colour)
 {
-    textout_centre_ex(assets.BackgroundSurface, lineFont(which), text, PANEL_AREA_X + boxCentre(), y, colour, -1);
+    textout_centre_ex(assets.BackgroundSurface, lineFont(which), text, PanelPictureX + boxCentre(), PanelPictureY + y,
+                      colour, -1);
 }
 
 void drawTextLines(TextSurface surface, int first, const TextLine *lines)
@@ -99,12 +101,12 @@ static void clearInterior()
     BITMAP *bg = assets.BackgroundSurface;
     const int W = PanelBox.width, H = PanelBox.height;
     solid_mode();
-    rectfill(bg, PANEL_AREA_X + InteriorInset, InteriorInset, PANEL_AREA_X + W - InteriorInset,
-             H - InteriorInsetBottom, 0);
+    rectfill(bg, PanelPictureX + InteriorInset, PanelPictureY + InteriorInset, PanelPictureX + W - InteriorInset,
+             PanelPictureY + H - InteriorInsetBottom, COLOUR_TRANSPARENT);
     if (plainPanel)
         return;
     drawing_mode(DRAW_MODE_COPY_PATTERN, pattern(OBJ_PATTERN_PANEL), 0, 0);
-    floodfill(bg, PANEL_AREA_X + PatternSeedX, PatternSeedY, 2);
+    floodfill(bg, PanelPictureX + PatternSeedX, PanelPictureY + PatternSeedY, COLOUR_PATTERN_FILL);
     solid_mode();
 }
 
@@ -119,7 +121,8 @@ void renderPanel(PanelType type, int value, int value2, int value3, int line)
     // Nothing the panel draws may land outside its box: a line too wide runs
     // over the frame and stops at the box's edge.
     BITMAP *bg = assets.BackgroundSurface;
-    set_clip_rect(bg, PANEL_AREA_X, 0, PANEL_AREA_X + PanelBox.width - 1, PanelBox.height - 1);
+    set_clip_rect(bg, PanelPictureX, PanelPictureY, PanelPictureX + PanelBox.width - 1,
+                  PanelPictureY + PanelBox.height - 1);
     // The scoring sheet draws elsewhere and leaves the box as it is.
     if (!(type == PanelType::ScoringLine && value == 10))
         clearInterior();

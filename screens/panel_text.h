@@ -14,7 +14,7 @@ int boxCentre();
 // Centre of a box of the given width on BackgroundSurface, for TextLine runs.
 constexpr int16_t boxCentreOnSurface(int boxWidth)
 {
-    return (int16_t)(PANEL_AREA_X + boxWidth / 2);
+    return (int16_t)(PanelPictureX + boxWidth / 2);
 }
 
 // Plain text output: texts are never used as formats (the German ones hold

@@ -46,6 +46,17 @@ enum PaletteIndex {
     COLOUR_GOAL_ZWONKER = 11,   // and the maniac mode's colour count
     COLOUR_GOAL_ALERT = 12,
 
+    // The text of the message panels.
+    COLOUR_MESSAGE_FAILURE = 40,    // failure and game-over messages, the shutdown warning
+    COLOUR_MESSAGE_NOTE = 14,       // the banner's figures, tally labels, the pause's title, credits
+    COLOUR_MESSAGE_ALERT = 12,      // a bonus mission, the tally row being counted, ESC in the pause
+    COLOUR_MESSAGE_CHOICE = 10,     // the pause's choices, the tally rows not being counted
+    COLOUR_MESSAGE_SIGN_OFF = 11,   // the credit plate's closing line
+    // The scoring sheet: one colour per direction from the first, and the
+    // rules between the directions.
+    COLOUR_SHEET_FIRST = 41,
+    COLOUR_SHEET_RULE = 31,
+
     // A data-file colour font drawn in its own colours.
     COLOUR_FONT_OWN = -1,
 };

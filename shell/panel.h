@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "screens/panel_types.h"
+#include "shell/frame_layers.h"
 
 // Place and size of the panel on the frame. Its picture lies at
-// (PANEL_AREA_X, 0) of BackgroundSurface, width x height.
+// (PanelPictureX, PanelPictureY) of BackgroundSurface, width x height.
 struct PanelBoxRecord {
     int32_t x;
     int32_t y;
@@ -15,10 +16,7 @@ struct PanelBoxRecord {
 };
 extern PanelBoxRecord PanelBox;
 
-// Left edge of the panel's picture on BackgroundSurface.
-enum { PANEL_AREA_X = 1100 };
-
-// Draws the frame of a width x height box at (PANEL_AREA_X, top). Top 0 is
+// Draws the frame of a width x height box at (PanelPictureX, top). Top 0 is
 // the panel itself and stores the size in PanelBox; any other top draws a
 // second box below it and leaves PanelBox alone.
 void drawPanelBox(int width, int height, int top);

@@ -13,11 +13,8 @@
 
 PanelBoxRecord PanelBox;
 
-// The frame artwork on the sprite sheet: a 55 x 55 frame whose corners,
+// The frame artwork (SHEET_PANEL_FRAME) is a 55 x 55 frame whose corners,
 // edges and middle rows and columns are cut into eight pieces.
-static const int FrameSheetX = 235;
-static const int FrameSheetY = 797;
-
 // One piece: its source on the sheet (relative to the frame artwork), and
 // its place and size on the box as a constant plus a multiple of the box's
 // width W or height H.
@@ -46,9 +43,10 @@ void drawPanelBox(int width, int height, int top)
 {
     BITMAP *sheet = assets.SpriteSheet;
     BITMAP *bg = assets.BackgroundSurface;
+    const SheetRegion &frame = sheetRegion(SHEET_PANEL_FRAME);
     for (const FramePiece &p : FramePieces) {
-        int sx = FrameSheetX + p.sx, sy = FrameSheetY + p.sy;
-        int x = PANEL_AREA_X + p.x + p.xPerW * width, y = top + p.y + p.yPerH * height;
+        int sx = frame.x + p.sx, sy = frame.y + p.sy;
+        int x = PanelPictureX + p.x + p.xPerW * width, y = top + p.y + p.yPerH * height;
         int w = p.w + p.wPerW * width, h = p.h + p.hPerH * height;
         if (w <= 0 || h <= 0)
             continue;
@@ -82,7 +80,7 @@ static void stretchPanel(int x, int y, int w, int h)
 {
     if (w <= 0 || h <= 0 || PanelBox.width <= 0 || PanelBox.height <= 0)
         return;
-    masked_stretch_blit(assets.BackgroundSurface, assets.ComposeBuffer, PANEL_AREA_X, 0, PanelBox.width,
+    masked_stretch_blit(assets.BackgroundSurface, assets.ComposeBuffer, PanelPictureX, PanelPictureY, PanelBox.width,
                         PanelBox.height, x, y, w, h);
 }
 

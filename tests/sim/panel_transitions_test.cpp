@@ -60,7 +60,7 @@ std::vector<Rect> positions;
 void watch()
 {
     if (paintPanel) {
-        rectfill(assets.BackgroundSurface, PANEL_AREA_X, 0, PANEL_AREA_X + PanelBox.width - 1, PanelBox.height - 1,
+        rectfill(assets.BackgroundSurface, PanelPictureX, 0, PanelPictureX + PanelBox.width - 1, PanelBox.height - 1,
                  PanelColour);
         paintPanel = false;
     }
@@ -94,7 +94,7 @@ protected:
     {
         drawPanelBox(w, h, 0);
         setPanelPosition(x, y);
-        rectfill(assets.BackgroundSurface, PANEL_AREA_X, 0, PANEL_AREA_X + w - 1, h - 1, PanelColour);
+        rectfill(assets.BackgroundSurface, PanelPictureX, 0, PanelPictureX + w - 1, h - 1, PanelColour);
     }
 };
 
@@ -220,28 +220,28 @@ TEST_F(PanelTransitions, SecondBoxLeavesThePanelSizeAlone)
     drawPanelBox(220, 125, 0);
     BITMAP *bg = assets.BackgroundSurface;
     BITMAP *first = create_bitmap_ex(8, 220, 125);
-    blit(bg, first, PANEL_AREA_X, 0, 0, 0, 220, 125);
+    blit(bg, first, PanelPictureX, 0, 0, 0, 220, 125);
     drawPanelBox(100, 100, 500);
     EXPECT_EQ(PanelBox.width, 220);
     EXPECT_EQ(PanelBox.height, 125);
     int changed = 0;
     for (int y = 0; y < 125; y++)
         for (int x = 0; x < 220; x++)
-            changed += getpixel(bg, PANEL_AREA_X + x, y) != getpixel(first, x, y);
+            changed += getpixel(bg, PanelPictureX + x, y) != getpixel(first, x, y);
     EXPECT_EQ(changed, 0) << "the first box changed";
     // The second box is the same frame at its own size: its corners are the
     // corners of the first one, its bands run round it.
     for (int y = 0; y < 27; y++)
         for (int x = 0; x < 27; x++) {
-            ASSERT_EQ(getpixel(bg, PANEL_AREA_X + x, 500 + y), getpixel(first, x, y)) << x << ", " << y;
-            ASSERT_EQ(getpixel(bg, PANEL_AREA_X + 73 + x, 500 + 73 + y), getpixel(first, 193 + x, 98 + y))
+            ASSERT_EQ(getpixel(bg, PanelPictureX + x, 500 + y), getpixel(first, x, y)) << x << ", " << y;
+            ASSERT_EQ(getpixel(bg, PanelPictureX + 73 + x, 500 + 73 + y), getpixel(first, 193 + x, 98 + y))
                 << x << ", " << y;
         }
     for (int i = 12; i < 88; i++) {
-        EXPECT_NE(getpixel(bg, PANEL_AREA_X + i, 504), 0);
-        EXPECT_NE(getpixel(bg, PANEL_AREA_X + i, 595), 0);
-        EXPECT_NE(getpixel(bg, PANEL_AREA_X + 4, 500 + i), 0);
-        EXPECT_NE(getpixel(bg, PANEL_AREA_X + 95, 500 + i), 0);
+        EXPECT_NE(getpixel(bg, PanelPictureX + i, 504), 0);
+        EXPECT_NE(getpixel(bg, PanelPictureX + i, 595), 0);
+        EXPECT_NE(getpixel(bg, PanelPictureX + 4, 500 + i), 0);
+        EXPECT_NE(getpixel(bg, PanelPictureX + 95, 500 + i), 0);
     }
     destroy_bitmap(first);
 }

@@ -398,7 +398,7 @@ TEST_F(GameMessages, ScoringSheetGoesToTheOverlay)
         for (int y = 0; y < 1000; y++)
             for (int x = 0; x < 1000; x++) {
                 int got = getpixel(assets.OverlaySurface, x, y);
-                if (x < 220 && y <= 500)
+                if (x < 220 && y >= 1 && y <= 500)
                     wrong += got != getpixel(ref, x, y);
                 else
                     outside += got != marker;
