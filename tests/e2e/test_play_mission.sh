@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A mission game in the real binary, played with keys sent by xdotool: the
-# goal strip and the drop-allowance lights are shown, the paddle follows the
+# A mission game in the real binary, played with keys sent by xdotool: a key
+# sends the waiting panel away and the mission starts, the goal strip and the drop-allowance lights are shown, the paddle follows the
 # bound keys, P pauses (the ramp stands still) and Right resumes, a caught
 # tile dropped into the bin lies there, and ESC (pause, then abandon) ends
 # the program with status 0. Screenshots go to test-output/test_play_mission/.
@@ -73,6 +73,20 @@ game_start --windowed --seed 7
 wait_for_game_window 20 windowed
 expect_eq "$(echo "$GAME_WINDOW" | awk '{print $4}')" "1024x768+0+0" "window geometry (screen coordinates are window coordinates)"
 focus_game_window
+
+# The waiting panel before the first mission: a key starts it. A key typed
+# while the panel is still opening or flying away is not looked for: Return
+# is pressed until the tiles come down the ramp.
+deadline=$(($(now_ms) + 30000))
+presses=0
+while :; do
+    game_running || e2e_fail "the game ended before the first mission started"
+    [ "$(now_ms)" -lt "$deadline" ] ||
+        e2e_fail "no tiles came down the ramp within 30 s of pressing Return ($presses presses)"
+    presses=$((presses + 1))
+    hold_key Return 0.1
+    ramp_moves 5 started && break
+done
 
 # The start: the paddle in lane 3, the goal of mission 1 and three lights.
 deadline=$(($(now_ms) + 10000))
