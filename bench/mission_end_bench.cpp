@@ -22,9 +22,9 @@ static void checkOn(benchmark::State &state, bool drained, bool afterRampPass)
 {
     zwonkTestInit();
     zwonkTestResetState();
-    gameMode = Mission;
+    gameMode = GameMode::Mission;
     setMission(4);
-    drawRamp(RAMP_DRAW);
+    redrawRamp();
     rampDrained = drained;
     game.noTileCountdown = 5;
     long before = heapAllocations;
@@ -50,7 +50,7 @@ static void BM_SaveGame(benchmark::State &state)
 {
     zwonkTestInit();
     zwonkTestResetState();
-    gameMode = Mission;
+    gameMode = GameMode::Mission;
     setMission(12);
     std::string path = "test-output/bench-" + std::to_string(getpid()) + ".sav";
     setSavedGamePath(path.c_str());

@@ -79,7 +79,7 @@ protected:
         lastScore = 0;
         extraHook = nullptr;
         simSetTickHook(watch);
-        gameMode = Mission;
+        gameMode = GameMode::Mission;
     }
     void TearDown() override
     {
@@ -108,7 +108,7 @@ protected:
                 BinGrid[c][r] = 1 + (c + 2 * r) % 4;
         if (exceptionCell != 0)
             BinGrid[3][1] = exceptionCell;
-        drawBin(BIN_DRAW);   // the full flag comes from the bin drawn last
+        drawBinContents();   // the full flag comes from the bin drawn last
     }
 };
 
@@ -181,7 +181,7 @@ TEST_F(MissionEnd, NoMoreTilesCountdown)
         digitWrong = 0;
         extraHook = [] {
             if (thrown && simNow == 3000) {
-                tileStream(reinsertCode(paddle.lane, 2));
+                reinsertTile(paddle.lane, 2);
                 drainedAt = -1;
             }
             if (drainedAt < 0 && simNow > 3000 && game.noTileCountdown == 7)
@@ -208,9 +208,9 @@ TEST_F(MissionEnd, NoMoreTilesCountdown)
         };
         int over = 0;
         while (!over) {
-            tileStream(STREAM_STEP);
+            stepTileStream();
             over = checkGameEnd();
-            composeFrame(Game);
+            composeFrame(FrameKind::Game);
             platformIdle();
         }
         EXPECT_EQ(lastFailure, PanelType::FailedNoMoreTiles);

@@ -70,7 +70,7 @@ protected:
         mkdir(Folder.c_str(), 0755);
         unlink(SavePath.c_str());
         setSavedGamePath(SavePath.c_str());
-        gameMode = Mission;
+        gameMode = GameMode::Mission;
         setMission(4);
         offerSeen.clear();
         failureSeen.clear();

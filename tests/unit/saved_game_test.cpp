@@ -78,7 +78,7 @@ std::vector<std::string> folderEntries()
 // every statistics counter different.
 void setUpGame()
 {
-    gameMode = Mission;
+    gameMode = GameMode::Mission;
     setMission(12);
     game.score = 4321;
     game.zwonkerTotal = 987;
@@ -147,7 +147,7 @@ TEST_F(SavedGame, RoundTripRestoresTheGame)
     EXPECT_EQ(game.missionNumber, 12);
     EXPECT_EQ(game.score, 4321);
     EXPECT_EQ(game.zwonkerTotal, 987);
-    EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 4);
+    EXPECT_EQ(allowedMisses(), 4);
     for (int i = 1; i < STAT_COUNT; i++)
         EXPECT_EQ(game.statistics.counter[i], 10 * i + 1) << i;
     // Saved again, the restored game gives the same file: the misses came back too.
@@ -155,9 +155,9 @@ TEST_F(SavedGame, RoundTripRestoresTheGame)
     EXPECT_EQ(readFile(SavePath), saved);
 
     resetPlayField();
-    gameMode = RestoredMission;
+    gameMode = GameMode::RestoredMission;
     prepareGame();
-    EXPECT_EQ(gameMode, Mission);
+    EXPECT_EQ(gameMode, GameMode::Mission);
     EXPECT_EQ(game.missionNumber, 12);
     EXPECT_EQ(game.score, 4321);
     EXPECT_EQ(game.target1, MissionTable[12].target1);
@@ -222,7 +222,7 @@ TEST_F(SavedGame, DamagedFileIsNoSavedGame)
         EXPECT_FALSE(loadGame());
         EXPECT_EQ(game.missionNumber, 3);
         EXPECT_EQ(game.score, 77);
-        EXPECT_EQ(dropAllowance(ALLOWANCE_QUERY), 3);
+        EXPECT_EQ(allowedMisses(), 3);
         EXPECT_EQ(readFile(SavePath), d.file);
     }
     // The same file undamaged is a saved game; so are the edges of each range.
@@ -257,7 +257,7 @@ TEST_F(SavedGame, FailedSaveLeavesTheOldFile)
                 continue;
             ASSERT_EQ(symlink("/dev/full", TempPath.c_str()), 0);
         }
-        gameMode = Mission;
+        gameMode = GameMode::Mission;
         setMission(30);
         EXPECT_FALSE(saveGame());
         EXPECT_EQ(readFile(SavePath), old);
