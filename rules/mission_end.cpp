@@ -65,6 +65,7 @@ enum {
     TALLY_VOLUME = 255,
     TALLY_PAN = 130,
     RAMP_REDRAW_STEP_TIMER = 70,   // past the stream's movement threshold: Redraw draws at once
+    RAMP_TILE_REMOVED = 10,        // what removeOneRampTile says when it took a tile
 };
 
 // The flickering lines of the transfer, in screen coordinates: the box of the
@@ -257,7 +258,7 @@ void missionTally()
         noticeHurry(t);
         int taken = removeOneRampTile();
         t.rowCount++;
-        if (taken != 10)
+        if (taken != RAMP_TILE_REMOVED)
             break;
         countPoints(t, RAMP_TILE_POINTS, TALLY_STEP_MS, TALLY_ROW_TILES);
     }
