@@ -340,10 +340,21 @@ TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
             countMiss();   // the fourth: the lights flash, the game is over
         if (lostAt < 0 && gameMode == GameMode::Mission && allowedMisses() == 0)
             lostAt = simNow;
-        if (lostAt >= 0 && restartedAt < 0 && allowedMisses() == 3) {
+        // The new game has its lights again and waits for a key; once it
+        // runs (the ramp moves: the stream's timer starts again) ESC follows.
+        static long newGameAt;
+        static int lastStepTimer;
+        if (lostAt < 0)
+            newGameAt = -1;
+        if (lostAt >= 0 && newGameAt < 0 && allowedMisses() == 3) {
+            newGameAt = simNow;
+            simPressAt(simNow + 100, KEY_ENTER);
+        }
+        if (newGameAt >= 0 && restartedAt < 0 && stepTimer < lastStepTimer) {
             restartedAt = simNow;
             simPressAt(simNow + 1000, KEY_ESC);
         }
+        lastStepTimer = stepTimer;
     };
     runGameFlow();
     EXPECT_GE(lostAt, 2500);

@@ -124,10 +124,12 @@ static void watchTallies()
         int undealt = TileStream.supplyCount > 0 ? TileStream.supplyCount : 0;
         tallies.push_back({game.missionNumber, game.score, 10 * (undealt + ramp + paddle.count) + 5 * bin, -1});
     }
-    if (dark && game.missionNumber != tallies.back().mission) {
-        dark = false;
+    // The next mission is loaded at the end of the tally; the ramp lights
+    // up again after the banner of the next mission has come.
+    if (dark && tallies.back().scoreAfter < 0 && game.missionNumber != tallies.back().mission)
         tallies.back().scoreAfter = game.score;
-    }
+    if (dark && settings.Rampcolor != 0)
+        dark = false;
 }
 
 TEST_F(Robot, EachTallyAddsTheTileBonusAndTheMissionsBonus)
