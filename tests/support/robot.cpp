@@ -753,15 +753,19 @@ static void observe()
     sawNoTiles = noTiles;
 }
 
-// A mission whose stream has been started and has dealt nothing yet, with
-// nothing in play: its waiting panel may be up, which a key sends away (in
-// the first seconds of play, before the first tile comes, a key does
+// A game or mission whose stream has been started and has dealt nothing yet
+// (a mission's supply is still full, an endless stream has counted no tile),
+// with nothing in play: its waiting panel may be up, which a key sends away
+// (in the first seconds of play, before the first tile comes, a key does
 // nothing). So the robot taps Enter every few hundred milliseconds then.
 enum { START_TAP_EVERY_MS = 300, START_TAP_HOLD_MS = 20 };
 
 static bool missionNotBegun()
 {
-    if (gameMode != GameMode::Mission || TileStream.supplyCount != game.missionTiles || paddle.count != 0)
+    bool nothingDealt = gameMode == GameMode::Mission ? TileStream.supplyCount == game.missionTiles
+                        : gameMode == GameMode::Zwonker || gameMode == GameMode::Maniac ? TileStream.supplyCount == 0
+                                                                                          : false;
+    if (!nothingDealt || paddle.count != 0)
         return false;
     for (const RampSlot &slot : rampSlots)
         if (slot.pos != 0)
