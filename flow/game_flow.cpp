@@ -7,6 +7,7 @@
 #include <allegro.h>
 
 #include "flow/settings.h"
+#include "flow/waiting_panel.h"
 #include "highscores/highscores.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
@@ -32,13 +33,6 @@ enum { HIGHEST_THROWN_CODE = 19 };
 // TEMPORARY: set when a game is abandoned from the pause. With no main menu
 // yet, this stands for quitting from the menu and ends the flow.
 static bool leftFromPause = false;
-
-// TEMPORARY: the waiting panel is not built yet: play starts at once and
-// nothing is saved.
-int waitingPanel(int)
-{
-    return 0;
-}
 
 void prepareGame()
 {
@@ -66,13 +60,14 @@ void runGameFlow()
     for (;;) {
         resetPlayField();
         clearKeyBuffer();
-        // TEMPORARY: no main menu yet. Leaving a game from the pause quits,
-        // otherwise a mission game starts (a restored game keeps its mode).
+        // TEMPORARY: no main menu yet. Leaving a game from the pause quits;
+        // after a lost game, the last mission or a save a new mission game
+        // starts (a restored game keeps its mode).
         if (leftFromPause)
             return;
         clearKeyBuffer();
         startGame(gameMode == GameMode::NoGame ? GameMode::Mission : gameMode);
-        waitingPanel(0);
+        waitingPanel(false);
         game.bankruptPending = 0;
         playGame();
     }
@@ -174,7 +169,7 @@ void playGame()
                 return;
             }
             startTileStream();
-            if (waitingPanel(1))
+            if (waitingPanel(true))
                 return;
         }
         stepTileStream();

@@ -13,5 +13,4 @@ void prepareGame();
 // mode start (1000 property, tax 10; or 3 colours and no tile saved).
 void startGame(GameMode mode);
 void playGame();
-int waitingPanel(int offerSave);   // non-zero when the game was saved
 void loadingScreen();

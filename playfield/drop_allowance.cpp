@@ -10,8 +10,8 @@
 #include "shell/timers.h"
 
 enum {
-    START_LIGHTS = 3,
-    MOST_LIGHTS = 5,
+    START_LIGHTS = ALLOWANCE_START_LIGHTS,
+    MOST_LIGHTS = ALLOWANCE_MOST_LIGHTS,
     STRIP_LEFT = 104,
     STRIP_TOP = 540,
     STRIP_RIGHT = 416,

@@ -146,6 +146,8 @@ enum AllowanceOp {
 };
 int dropAllowance(int op);
 inline int drawDropAllowance() { return dropAllowance(ALLOWANCE_DRAW); }
+// The lights a game starts with and the most it can earn.
+enum { ALLOWANCE_START_LIGHTS = 3, ALLOWANCE_MOST_LIGHTS = 5 };
 inline int resetDropAllowance() { return dropAllowance(ALLOWANCE_RESET); }
 inline int countMiss() { return dropAllowance(ALLOWANCE_COUNT_MISS); }
 inline int rewardBonusTiles(int k) { return dropAllowance(ALLOWANCE_REWARD_BASE + k); }
@@ -171,3 +173,6 @@ int backdrop(int op);
 inline void drawBackdrop() { backdrop(BACKDROP_DRAW); }
 inline int stepBackdrop() { return backdrop(BACKDROP_STEP); }   // non-zero when a step is waiting to be drawn
 inline void endBackdropCelebration() { backdrop(BACKDROP_END_CELEBRATION); }
+// Celebrates in one of the fifty styles (1-50) until endBackdropCelebration.
+enum { CELEBRATION_STYLES = 50 };
+inline void celebrateBackdrop(int style) { backdrop(-style); }

@@ -1,20 +1,103 @@
-// End of a mission and of a game.
-// TEMPORARY: a minimal version until the panels, the success sequence and the
-// mission tally exist. A game is lost by missed tiles, a full bin or an
-// exhausted supply (a bonus mission then counts as accomplished); an
-// accomplished mission empties the play field and loads the next mission,
-// without tally, countdown digit or panels.
+// End of a mission and of a game: the check for the four bad endings with the
+// no-more-tiles countdown on the ramp, the failure panels, and the success
+// sequence with the mission tally that pours the tiles still in play and the
+// missions bonus into the score.
 #include "rules/missions.h"
 
+#include <allegro.h>
+#include <cstdlib>
+
+#include "flow/settings.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
 #include "screens/panels.h"
+#include "shell/assets.h"
+#include "shell/compositor.h"
 #include "shell/panel.h"
+#include "shell/platform.h"
 #include "shell/timers.h"
 
+// The countdown digit: a 3 x 6 glyph per digit on the sprite sheet; each lit
+// pixel flood-fills one cell of the ramp picture in the digit's colour.
 enum {
     NO_TILE_COUNTDOWN = 7,
+    COUNTDOWN_SHOWN_FROM = 5,
+    COUNTDOWN_STEP_TENTHS = 10,
+    DIGIT_GLYPH_X = 170,
+    DIGIT_GLYPH_Y = 320,
+    DIGIT_GLYPH_W = 3,
+    DIGIT_GLYPH_H = 6,
+    DIGIT_CELL_X = 220,
+    DIGIT_CELL_DX = 40,
+    DIGIT_CELL_Y = 65,
+    DIGIT_CELL_DY = 17,
+    DIGIT_COLOUR_BASE = 39,
 };
+
+// Where the failure and success panels grow from, and where they then stand.
+enum {
+    END_PANEL_CENTRE_X = 475,
+    END_PANEL_DISTANCE = 130,
+    END_PANEL_W = 220,
+    END_PANEL_H = 125,
+    END_PANEL_X = 365,
+    END_PANEL_Y = 250,
+};
+
+// The tally: points per tile of each row, the missions bonus, the step delays.
+enum {
+    RAMP_TILE_POINTS = 10,
+    PADDLE_TILE_POINTS = 10,
+    BIN_TILE_POINTS = 5,
+    MISSIONS_BONUS_PER_MISSION = 25,
+    MISSIONS_BONUS_BASE = 75,
+    TALLY_STEP_MS = 30,
+    TALLY_FAST_STEP_MS = 5,
+    TALLY_FAST_ABOVE = 10,      // undealt tiles left above which the count runs fast
+    TALLY_HURRY_MS = 2,
+    TRANSFER_STEP_MS = 20,
+    TRANSFER_SPEEDUP_STEPS = 10,
+    TALLY_ROW_TILES = 1,
+    TALLY_ROW_PADDLE = 2,
+    TALLY_ROW_BIN = 3,
+    TALLY_FREQ_COUNTING = 7000,
+    TALLY_FREQ_TRANSFER = 9000,
+    TALLY_VOLUME = 255,
+    TALLY_PAN = 130,
+    RAMP_REDRAW_STEP_TIMER = 70,   // past the stream's movement threshold: Redraw draws at once
+    RAMP_TILE_REMOVED = 10,        // what removeOneRampTile says when it took a tile
+};
+
+// The flickering lines of the transfer, in screen coordinates: the box of the
+// amount being poured (tile bonus, missions bonus), and the score's box.
+struct TransferLines {
+    int boxTop, boxBottom, lineY;
+};
+static const TransferLines TransferOf[2] = {{415, 455, 435}, {205, 245, 225}};
+enum { TRANSFER_BOX_LEFT = 60, TRANSFER_BOX_RIGHT = 170, SCORE_BOX_LEFT = 770, SCORE_BOX_RIGHT = 900,
+       SCORE_BOX_TOP = 420, SCORE_BOX_BOTTOM = 465, SCORE_LINE_Y1 = 441, SCORE_LINE_Y2 = 443 };
+
+PanelType lastFailure = PanelType::NoPanel;
+
+// The renderer's plainPanel flag: the tally's rows show the play field
+// through the panel's interior.
+// TEMPORARY: the flag comes with the panel renderer; until then the panel
+// interior is whatever the renderer leaves.
+static void setPlainPanel(bool) {}
+
+static void drawCountdownDigit(int digit)
+{
+    BITMAP *sheet = assets.SpriteSheet;
+    BITMAP *bg = assets.BackgroundSurface;
+    for (int y = 0; y < DIGIT_GLYPH_H; y++) {
+        for (int x = 0; x < DIGIT_GLYPH_W; x++) {
+            if (getpixel(sheet, DIGIT_GLYPH_X + x, DIGIT_GLYPH_Y + DIGIT_GLYPH_H * digit + y) == 0)
+                continue;
+            floodfill(bg, DIGIT_CELL_X + DIGIT_CELL_DX * x, DIGIT_CELL_Y + DIGIT_CELL_DY * y,
+                      DIGIT_COLOUR_BASE + digit);
+        }
+    }
+}
 
 int checkGameEnd()
 {
@@ -35,12 +118,13 @@ int checkGameEnd()
     if (!rampDrained) {
         game.noTileCountdown = NO_TILE_COUNTDOWN;
     } else {
-        if (tenthsCounter > 10) {
+        if (tenthsCounter > COUNTDOWN_STEP_TENTHS) {
             game.noTileCountdown--;
             tenthsCounter = 0;
-            redrawRamp();
+            redrawRamp();   // wipes the previous digit
         }
-        // TEMPORARY: the countdown digit on the ramp is not drawn yet.
+        if (game.noTileCountdown >= 0 && game.noTileCountdown <= COUNTDOWN_SHOWN_FROM)
+            drawCountdownDigit(game.noTileCountdown);
         if (game.noTileCountdown <= 0) {
             if (isBonusMission(game.missionNumber)) {
                 game.bonusMissionFinished = 1;
@@ -59,8 +143,9 @@ int checkGameEnd()
 
 void showFailure(PanelType panelType)
 {
-    zoomPanelFrom(475, 130, 220, 125, panelType, 1000);
-    setPanelPosition(365, 250);
+    lastFailure = panelType;
+    zoomPanelFrom(END_PANEL_CENTRE_X, END_PANEL_DISTANCE, END_PANEL_W, END_PANEL_H, panelType, 1000);
+    setPanelPosition(END_PANEL_X, END_PANEL_Y);
     waitMs(1000, FrameKind::GameWithPanel);
     closePanelHorizontally(600);
     renderPanel(PanelType::GameOver, 0);
@@ -69,17 +154,164 @@ void showFailure(PanelType panelType)
     zoomPanelShut(600);
 }
 
-// TEMPORARY: stands in for the success sequence and the tally: the ramp, the
-// paddle and the bin are emptied without counting, and the next mission is
-// loaded (its Start renews the supply).
+int missionsBonus(int missionNumber)
+{
+    return MISSIONS_BONUS_PER_MISSION * missionNumber + MISSIONS_BONUS_BASE;
+}
+
+void tallyPanelUpdate(int missionsBonusLeft, int tileBonus, int rowCount, int row)
+{
+    renderPanel(PanelType::TileBonusTally, missionsBonusLeft, tileBonus, rowCount, row);
+    playSample(OBJ_SAMPLE_TALLY_TICK, TALLY_VOLUME, TALLY_PAN,
+               rowCount == 0 ? TALLY_FREQ_TRANSFER : TALLY_FREQ_COUNTING, 0);
+}
+
+// One running tally: the missions bonus, the tile bonus counted so far, the
+// tiles of the row so far and whether the player asked to hurry.
+struct Tally {
+    int missionsBonus;
+    int tileBonus;
+    int rowCount;
+    bool hurry;
+};
+
+// Counts the points of one tile, one point per step.
+static void countPoints(Tally &t, int points, int delay, int row)
+{
+    for (int i = 0; i < points; i++) {
+        t.tileBonus++;
+        waitMs(t.hurry ? TALLY_HURRY_MS : delay, FrameKind::GameWithPanel);
+        tallyPanelUpdate(t.missionsBonus, t.tileBonus, t.rowCount, row);
+    }
+}
+
+static void noticeHurry(Tally &t)
+{
+    if (keyPressed())
+        t.hurry = true;
+}
+
+// Pours one amount into the score in growing steps while the lines between
+// its box and the score's box flicker; the tally panel shows what is left.
+static void transfer(Tally &t, int &amount, const TransferLines &lines)
+{
+    BITMAP *scr = platformScreen();
+    int step = 1;
+    int steps = 0;
+    while (amount > 0) {
+        if (scr != nullptr) {
+            rect(scr, TRANSFER_BOX_LEFT, lines.boxTop, TRANSFER_BOX_RIGHT, lines.boxBottom, inputTimer);
+            line(scr, TRANSFER_BOX_RIGHT, lines.lineY + 1, SCORE_BOX_LEFT, SCORE_LINE_Y1, panelTimer);
+            line(scr, TRANSFER_BOX_RIGHT, lines.lineY - 1, SCORE_BOX_LEFT, SCORE_LINE_Y2, inputTimer);
+            rect(scr, SCORE_BOX_LEFT, SCORE_BOX_TOP, SCORE_BOX_RIGHT, SCORE_BOX_BOTTOM, panelTimer);
+        }
+        waitMs(keyPressed() || t.hurry ? TALLY_HURRY_MS : TRANSFER_STEP_MS, FrameKind::GameWithPanel);
+        if (++steps == TRANSFER_SPEEDUP_STEPS) {
+            steps = 0;
+            step++;
+        }
+        amount -= step;
+        int poured = step;
+        if (amount < 0) {
+            poured += amount;
+            amount = 0;
+        }
+        scoreDisplay(poured, 0);
+        tallyPanelUpdate(t.missionsBonus, t.tileBonus, 0, 0);
+    }
+}
+
+void missionTally()
+{
+    Tally t = {missionsBonus(game.missionNumber), 0, 0, false};
+
+    clearKeyBuffer();
+    setPanelPosition(END_PANEL_X, END_PANEL_Y);
+    waitMs(1000, FrameKind::GameWithPanel);
+    closePanelHorizontally(500);
+    renderPanel(PanelType::MissionsBonus, t.missionsBonus);
+    openPanelHorizontally(500);
+    waitMs(1000, FrameKind::GameWithPanel);
+    closePanelVertically(500);
+
+    setPlainPanel(true);
+    openPanel(220, 340, 365, 150, PanelType::NoPanel, 0);
+    renderPanel(PanelType::TileBonusTally, t.missionsBonus, 0, 0, TALLY_ROW_TILES);
+    openPanelVertically(500);
+    movePanel(50, 200, 700);
+    clearKeyBuffer();
+
+    // Row 1: the undealt supply, fast while many are left, then the ramp.
+    for (;;) {
+        int delay = TALLY_STEP_MS;
+        noticeHurry(t);
+        int left = countDownSupply();
+        if (left > TALLY_FAST_ABOVE)
+            delay = TALLY_FAST_STEP_MS;
+        t.rowCount++;
+        if (left < 0)
+            break;
+        countPoints(t, RAMP_TILE_POINTS, delay, TALLY_ROW_TILES);
+    }
+    t.rowCount--;
+    for (;;) {
+        noticeHurry(t);
+        int taken = removeOneRampTile();
+        t.rowCount++;
+        if (taken != RAMP_TILE_REMOVED)
+            break;
+        countPoints(t, RAMP_TILE_POINTS, TALLY_STEP_MS, TALLY_ROW_TILES);
+    }
+    t.rowCount = 0;
+
+    // Row 2: the paddle's stack (keys are not looked at here).
+    for (;;) {
+        t.rowCount++;
+        if (paddle.count == 0)
+            break;
+        paddle.count--;
+        countPoints(t, PADDLE_TILE_POINTS, TALLY_STEP_MS, TALLY_ROW_PADDLE);
+    }
+    t.rowCount = 0;
+
+    // Row 3: every occupied bin cell, top row first.
+    for (int r = 1; r <= 5; r++) {
+        for (int c = 1; c <= 5; c++) {
+            if (BinGrid[c][r] == CELL_EMPTY)
+                continue;
+            t.rowCount++;
+            BinGrid[c][r] = CELL_EMPTY;
+            countPoints(t, BIN_TILE_POINTS, TALLY_STEP_MS, TALLY_ROW_BIN);
+        }
+    }
+
+    transfer(t, t.tileBonus, TransferOf[0]);
+    transfer(t, t.missionsBonus, TransferOf[1]);
+    waitMs(1000, FrameKind::GameWithPanel);
+
+    setMission(-1);
+    zoomPanelShut(500);
+    setPlainPanel(false);
+    openPanel(200, 200, 60, 270, PanelType::ModeBanner, 0);
+    zoomPanelOpen(500);
+    movePanel(375, 420, 1000);
+}
+
 void missionSuccess()
 {
-    for (int i = 0; i < RAMP_SLOTS && removeOneRampTile() == 10; i++) {
-    }
-    paddle.count = 0;
-    clearBin();
-    setMission(-1);
+    uint8_t rampColour = settings.Rampcolor;
+    settings.Rampcolor = 0;
+    redrawRamp();
+    stepTimer = RAMP_REDRAW_STEP_TIMER;
+    redrawTileStream();
+    celebrateBackdrop(rand() % CELEBRATION_STYLES + 1);
+    zoomPanelFrom(END_PANEL_CENTRE_X, END_PANEL_DISTANCE, END_PANEL_W, END_PANEL_H, PanelType::MissionAccomplished,
+                  1000);
+    missionTally();
+    endBackdropCelebration();
     game.progress1 = 0;
     game.progress2 = 0;
+    settings.Rampcolor = rampColour;
+    redrawRamp();
     game.bonusMissionFinished = 0;
 }

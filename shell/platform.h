@@ -37,3 +37,7 @@ void setVolume(int digital, int midi);
 
 // Copies ComposeBuffer (50, 50)-(1073, 817) to the screen.
 void presentFrame();
+
+// The visible screen, for the few lines drawn straight onto it between two
+// presentations (the next presented frame covers them again).
+BITMAP *platformScreen();

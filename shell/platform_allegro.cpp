@@ -172,3 +172,8 @@ void presentFrame()
     release_screen();
     logPresentation();
 }
+
+BITMAP *platformScreen()
+{
+    return screen;
+}

@@ -346,6 +346,41 @@ wait_for_picture() {
     e2e_fail "the screen showed fewer than $2 colours for $1 s"
 }
 
+# --- The start of a mission.
+
+# The upper ramp on the screen, above every flight of a missed, thrown or
+# dropped tile: only tiles coming down their lanes move there.
+RAMP_TOP="400x68+226+100"
+
+# ramp_moves SECONDS NAME: true when two screenshots in a row differ on the
+# upper ramp within the time.
+ramp_moves() {
+    local deadline=$(($(now_ms) + $1 * 1000)) a b
+    a="$(screenshot "$2-a")"
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        sleep 0.1
+        b="$(screenshot "$2-b")"
+        [ "$(diff_count "$a" "$b" "$RAMP_TOP")" -gt 0 ] && return 0
+        cp "$b" "$a"
+    done
+    return 1
+}
+
+# start_mission KEY: the waiting panel before a mission goes on a key, but a
+# key typed while a panel opens, turns or flies away is not looked for:
+# presses KEY until tiles come down the ramp, within 30 s.
+start_mission() {
+    local deadline=$(($(now_ms) + 30000)) presses=0
+    while :; do
+        game_running || e2e_fail "the game ended before the mission started"
+        [ "$(now_ms)" -lt "$deadline" ] ||
+            e2e_fail "no tiles came down the ramp within 30 s ($presses presses of $1)"
+        presses=$((presses + 1))
+        hold_key "$1" 0.1
+        ramp_moves 5 started && return 0
+    done
+}
+
 # --- The expected picture of the play field at the start of a mission game.
 
 # reference_make: runs frame_reference on the run folder's data file, in a

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A name typed after a qualifying game in the real binary: zwonk.hgh starts
 # with a mission table of nothing but zero scores, so any finished game
-# enters at place 1. Nobody touches the keys, the tiles fall past the paddle
-# and the game is lost; after the fanfare the table and the name field come
+# enters at place 1. Return starts the first mission; then nobody touches
+# the keys, the tiles fall past the paddle and the game is lost; after the fanfare the table and the name field come
 # up, "E2E" and Enter are typed, and the file then holds the name, the score
 # of the lost game and mission 1. ESC in the next game ends the program.
 # Screenshots go to test-output/test_high_score_entry/.
@@ -28,6 +28,7 @@ inputs="$(cd "$E2E_WORK" && ls -A)"
 game_start --windowed --seed 11
 wait_for_game_window 20 windowed
 focus_game_window
+start_mission Return
 
 # The game is lost by misses and the fanfare plays for 3 s: wait for the table.
 deadline=$(($(now_ms) + 90000))

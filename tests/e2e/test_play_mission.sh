@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A mission game in the real binary, played with keys sent by xdotool: the
-# goal strip and the drop-allowance lights are shown, the paddle follows the
+# A mission game in the real binary, played with keys sent by xdotool: a key
+# sends the waiting panel away and the mission starts, the goal strip and the drop-allowance lights are shown, the paddle follows the
 # bound keys, P pauses (the ramp stands still) and Right resumes, a caught
 # tile dropped into the bin lies there, and ESC (pause, then abandon) ends
 # the program with status 0. Screenshots go to test-output/test_play_mission/.
@@ -12,11 +12,9 @@ source "$(dirname "$0")/lib.sh" "$@"
 e2e_need_data
 reference_make
 
-# Screen regions: the upper ramp above every flight of a missed, thrown or
-# dropped tile (only tiles coming down their lanes move there); the foot of
-# each lane's ramp, where a tile is about to reach the paddle (above the
-# lights, which flash after a miss), and the stretch above it.
-RAMP_TOP="400x68+226+100"
+# Screen regions: the foot of each lane's ramp, where a tile is about to
+# reach the paddle (above the lights, which flash after a miss), and the
+# stretch above it.
 near_box() { echo "65x60+$((262 + 65 * ($1 - 1)))+220"; }
 far_box() { echo "65x50+$((262 + 65 * ($1 - 1)))+170"; }
 
@@ -44,20 +42,6 @@ wait_lane() {
     e2e_fail "the paddle is in lane '$lane', not $1, after $2 s (test-output/$E2E_NAME/$3.png)"
 }
 
-# ramp_moves SECONDS NAME: true when two screenshots in a row differ on the
-# upper ramp within the time.
-ramp_moves() {
-    local deadline=$(($(now_ms) + $1 * 1000)) a b
-    a="$(screenshot "$2-a")"
-    while [ "$(now_ms)" -lt "$deadline" ]; do
-        sleep 0.1
-        b="$(screenshot "$2-b")"
-        [ "$(diff_count "$a" "$b" "$RAMP_TOP")" -gt 0 ] && return 0
-        cp "$b" "$a"
-    done
-    return 1
-}
-
 # ramp_still NAME: true when the upper ramp stays the same for 0.6 s.
 ramp_still() {
     local a b
@@ -73,6 +57,9 @@ game_start --windowed --seed 7
 wait_for_game_window 20 windowed
 expect_eq "$(echo "$GAME_WINDOW" | awk '{print $4}')" "1024x768+0+0" "window geometry (screen coordinates are window coordinates)"
 focus_game_window
+
+# The waiting panel before the first mission: a key starts it.
+start_mission Return
 
 # The start: the paddle in lane 3, the goal of mission 1 and three lights.
 deadline=$(($(now_ms) + 10000))

@@ -277,9 +277,12 @@ TEST_F(PlayLoop, SoundSettingsFromThePauseReturnToThePause)
     EXPECT_EQ(paddle.lane, 4);        // only the right key that ended the pause moved it
 }
 
-// A met goal completes the mission and the next one is loaded at once.
+// A met goal completes the mission: after its tally the next one is loaded
+// and its waiting panel waits for a key.
 TEST_F(PlayLoop, AccomplishedMissionLoadsTheNext)
 {
+    static long loadedAt;
+    loadedAt = -1;
     extraHook = [] {
         if (simNow == 100) {
             reportProgress(ProgressEvent::Vertical, 1);
@@ -287,8 +290,15 @@ TEST_F(PlayLoop, AccomplishedMissionLoadsTheNext)
             JokerState = JOKER_IN_PLAY;
             game.bonusTileRequested = 1;
         }
+        if (loadedAt < 0 && game.missionNumber == 2) {
+            loadedAt = simNow;
+            simPressAt(simNow + 4000, KEY_ENTER);   // the waiting panel's key
+            simPressAt(simNow + 4500, KEY_ESC);
+        }
     };
-    playUntilEscAt(300);
+    playGame();
+    ASSERT_GT(loadedAt, 0);
+    EXPECT_GE(simNow, loadedAt + 4500);
     EXPECT_EQ(game.missionNumber, 2);
     EXPECT_EQ(game.goalKind, 12);
     EXPECT_EQ(game.progress1, 0);
@@ -296,21 +306,28 @@ TEST_F(PlayLoop, AccomplishedMissionLoadsTheNext)
     EXPECT_EQ(game.bonusTileRequested, 0);
 }
 
-// After mission 50 the game waits for a key on the congratulation and ends.
+// After mission 50 and its tally the game waits for a key on the
+// congratulation and ends.
 TEST_F(PlayLoop, AllMissionsDoneEndsTheGameAfterAKey)
 {
+    static long doneAt;
+    doneAt = -1;
     setMission(50);
     extraHook = [] {
         if (simNow == 100) {
             reportProgress(ProgressEvent::Vertical, 2);
         }
+        if (doneAt < 0 && game.allMissionsDone) {
+            doneAt = simNow;
+            simPressAt(simNow + 4000, KEY_SPACE, ' ');
+        }
     };
     simPressAt(50, KEY_A, 'a');   // typed during play: the buffer is cleared, it does not count
     simReleaseAt(60, KEY_A);
-    simPressAt(1500, KEY_SPACE, ' ');
     playGame();
-    EXPECT_GE(simNow, 1500);
-    EXPECT_LE(simNow, 1502);
+    ASSERT_GT(doneAt, 0);
+    EXPECT_GE(simNow, doneAt + 4000);
+    EXPECT_LE(simNow, doneAt + 4002);
     EXPECT_EQ(game.missionNumber, 51);
     EXPECT_EQ(game.allMissionsDone, 0);
     EXPECT_EQ(gameMode, GameMode::NoGame);
@@ -323,6 +340,7 @@ TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
     static long lostAt, restartedAt;
     lostAt = restartedAt = -1;
     gameMode = GameMode::NoGame;
+    simPressAt(50, KEY_ENTER);   // starts the first mission from its waiting panel
     extraHook = [] {
         if (simNow == 300) {
             game.progress1 = 1;
@@ -335,10 +353,21 @@ TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
             countMiss();   // the fourth: the lights flash, the game is over
         if (lostAt < 0 && gameMode == GameMode::Mission && allowedMisses() == 0)
             lostAt = simNow;
-        if (lostAt >= 0 && restartedAt < 0 && allowedMisses() == 3) {
+        // The new game has its lights again and waits for a key; once it
+        // runs (the ramp moves: the stream's timer starts again) ESC follows.
+        static long newGameAt;
+        static int lastStepTimer;
+        if (lostAt < 0)
+            newGameAt = -1;
+        if (lostAt >= 0 && newGameAt < 0 && allowedMisses() == 3) {
+            newGameAt = simNow;
+            simPressAt(simNow + 100, KEY_ENTER);
+        }
+        if (newGameAt >= 0 && restartedAt < 0 && stepTimer < lastStepTimer) {
             restartedAt = simNow;
             simPressAt(simNow + 1000, KEY_ESC);
         }
+        lastStepTimer = stepTimer;
     };
     runGameFlow();
     EXPECT_GE(lostAt, 2500);

@@ -366,7 +366,11 @@ TEST_F(HighScoreEntryTest, TheRobotsGameEndsInTheTable)
     simSetTimeLimit(900000);
     robotStart(true);
     robotSetWatcher([] {
-        if (gameMode == GameMode::Mission && game.score >= 500 && missesDealt < 4 && game.matchesFound == 0) {
+        // Not while a mission's success sequence runs (its ramp is dark):
+        // the tally pours the bonuses into the score and then loads the next
+        // mission.
+        if (gameMode == GameMode::Mission && game.score >= 500 && missesDealt < 4 && game.matchesFound == 0 &&
+            settings.Rampcolor != 0) {
             if (missesDealt == 0)
                 missionOfMisses = game.missionNumber;
             // Three misses at once and the fourth a little later, as tiles

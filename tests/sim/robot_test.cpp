@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "flow/game_flow.h"
+#include "flow/settings.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
 #include "rules/missions.h"
@@ -93,6 +95,68 @@ TEST_P(RobotSeed, AccomplishesTheFirstThreeMissionsInOneGame)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RobotSeed, ::testing::Values(3, 6, 17, 29),
                          [](const ::testing::TestParamInfo<int> &info) { return "seed" + std::to_string(info.param); });
+
+// Through the waiting panels and the tallies: each tally adds exactly what
+// the tiles still in play are worth (10 a tile undealt, on the ramp or on the
+// paddle, 5 a tile in the bin) and the missions bonus.
+struct TallySeen {
+    int mission;
+    int scoreBefore;
+    int tileBonus;
+    int scoreAfter;
+};
+static std::vector<TallySeen> tallies;
+
+static void watchTallies()
+{
+    static bool dark = false;
+    if (tallies.empty())
+        dark = false;
+    if (!dark && settings.Rampcolor == 0) {
+        // The success sequence has begun: the ramp went dark.
+        dark = true;
+        int ramp = 0, bin = 0;
+        for (const RampSlot &slot : rampSlots)
+            ramp += slot.pos != 0;
+        for (int c = 1; c <= 5; c++)
+            for (int r = 1; r <= 5; r++)
+                bin += BinGrid[c][r] != CELL_EMPTY;
+        int undealt = TileStream.supplyCount > 0 ? TileStream.supplyCount : 0;
+        tallies.push_back({game.missionNumber, game.score, 10 * (undealt + ramp + paddle.count) + 5 * bin, -1});
+    }
+    // The next mission is loaded at the end of the tally; the ramp lights
+    // up again after the banner of the next mission has come.
+    if (dark && tallies.back().scoreAfter < 0 && game.missionNumber != tallies.back().mission)
+        tallies.back().scoreAfter = game.score;
+    if (dark && settings.Rampcolor != 0)
+        dark = false;
+}
+
+TEST_F(Robot, EachTallyAddsTheTileBonusAndTheMissionsBonus)
+{
+    zwonkTestResetState();
+    tallies.clear();
+    quitAt = -1;
+    srand(3);
+    simSetTimeLimit(2 * giveUpMs);
+    robotStart(true);
+    robotSetWatcher([] {
+        watchTallies();
+        if (quitAt < 0 && (game.missionNumber >= 4 || robotReport.gamesStarted >= 2))
+            quitAt = simNow + 2000;   // into the waiting panel of mission 4
+        quitWhenAsked();
+    });
+    runGameFlow();
+    robotStop();
+    EXPECT_EQ(robotReport.gamesStarted, 1);
+    ASSERT_EQ(tallies.size(), 3u);
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE("mission " + std::to_string(i + 1));
+        EXPECT_EQ(tallies[i].mission, i + 1);
+        EXPECT_GT(tallies[i].tileBonus, 0);
+        EXPECT_EQ(tallies[i].scoreAfter - tallies[i].scoreBefore, tallies[i].tileBonus + 25 * (i + 1) + 75);
+    }
+}
 
 // A robot that stops catching: the paddle fills in its lane, every other tile
 // falls, and the fourth miss ends the game; the flow starts the next one.

@@ -253,3 +253,8 @@ void presentFrame()
         simPresentTimes[simPresentCount] = simNow;
     simPresentCount++;
 }
+
+BITMAP *platformScreen()
+{
+    return simScreen;
+}

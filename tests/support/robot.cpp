@@ -753,9 +753,42 @@ static void observe()
     sawNoTiles = noTiles;
 }
 
+// A game or mission whose stream has been started and has dealt nothing yet
+// (a mission's supply is still full, an endless stream has counted no tile),
+// with nothing in play: its waiting panel may be up, which a key sends away
+// (in the first seconds of play, before the first tile comes, a key does
+// nothing). So the robot taps Enter every few hundred milliseconds then.
+enum { START_TAP_EVERY_MS = 300, START_TAP_HOLD_MS = 20 };
+
+static bool missionNotBegun()
+{
+    bool nothingDealt = gameMode == GameMode::Mission ? TileStream.supplyCount == game.missionTiles
+                        : gameMode == GameMode::Zwonker || gameMode == GameMode::Maniac ? TileStream.supplyCount == 0
+                                                                                          : false;
+    if (!nothingDealt || paddle.count != 0)
+        return false;
+    for (const RampSlot &slot : rampSlots)
+        if (slot.pos != 0)
+            return false;
+    return true;
+}
+
+static void tapToStart()
+{
+    static long lastTap = 0;
+    if (lastTap > simNow)
+        lastTap = 0;   // a new simulated run
+    if (!missionNotBegun() || simNow - lastTap < START_TAP_EVERY_MS)
+        return;
+    lastTap = simNow;
+    simPressAt(simNow + 1, KEY_ENTER);
+    simReleaseAt(simNow + 1 + START_TAP_HOLD_MS, KEY_ENTER);
+}
+
 static void tick()
 {
     observe();
+    tapToStart();
     if (catching)
         hold(gameMode == GameMode::Mission || endlessGame() ? chooseKey() : 0);
     if (watcher != nullptr)

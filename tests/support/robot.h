@@ -6,7 +6,8 @@
 // would only spoil the bin, and hurries the ramp with the accel key while it
 // has nothing else to do. In the endless modes, which have no goal, it plays
 // for any zwonk that keeps the bin clear and, in zwonker mode, for what earns
-// zwonker and lowers the tax; it never hurries their ramp.
+// zwonker and lowers the tax; it never hurries their ramp. A waiting panel
+// before a game or a mission it sends away with Enter.
 #pragma once
 
 struct RobotReport {
