@@ -91,7 +91,19 @@ static int answerKey(bool offerSave)
     return 0;
 }
 
+bool waitingPanelShown = false;
+
+static int waitForKey(bool offerSave);
+
 int waitingPanel(bool offerSave)
+{
+    waitingPanelShown = true;
+    int answer = waitForKey(offerSave);
+    waitingPanelShown = false;
+    return answer;
+}
+
+static int waitForKey(bool offerSave)
 {
     clearKeyBuffer();
     saveFailedShown = false;

@@ -20,5 +20,8 @@ WaitingRotation firstRotation();
 // Moves the turn on; returns the type to render now.
 PanelType rotate(WaitingRotation &r);
 
+// True while the waiting panel waits for its key.
+extern bool waitingPanelShown;
+
 // True when the last save from the waiting panel failed (its message shows).
 extern bool saveFailedShown;

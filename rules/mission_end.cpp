@@ -79,12 +79,6 @@ enum { TRANSFER_BOX_LEFT = 60, TRANSFER_BOX_RIGHT = 170, SCORE_BOX_LEFT = 770, S
 
 PanelType lastFailure = PanelType::NoPanel;
 
-// The renderer's plainPanel flag: the tally's rows show the play field
-// through the panel's interior.
-// TEMPORARY: the flag comes with the panel renderer; until then the panel
-// interior is whatever the renderer leaves.
-static void setPlainPanel(bool) {}
-
 static void drawCountdownDigit(int digit)
 {
     BITMAP *sheet = assets.SpriteSheet;
@@ -234,7 +228,7 @@ void missionTally()
     waitMs(1000, FrameKind::GameWithPanel);
     closePanelVertically(500);
 
-    setPlainPanel(true);
+    plainPanel = true;   // the tally's rows show the play field through the panel
     openPanel(220, 340, 365, 150, PanelType::NoPanel, 0);
     renderPanel(PanelType::TileBonusTally, t.missionsBonus, 0, 0, TALLY_ROW_TILES);
     openPanelVertically(500);
@@ -291,7 +285,7 @@ void missionTally()
 
     setMission(-1);
     zoomPanelShut(500);
-    setPlainPanel(false);
+    plainPanel = false;
     openPanel(200, 200, 60, 270, PanelType::ModeBanner, 0);
     zoomPanelOpen(500);
     movePanel(375, 420, 1000);

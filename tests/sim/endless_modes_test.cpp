@@ -137,7 +137,7 @@ TEST_P(ZwonkerSeed, GameLastsFourMinutesWithoutBankruptcy)
     EXPECT_EQ(gameMode, GameMode::NoGame);   // abandoned from the pause at the end
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ZwonkerSeed, ::testing::Values(1, 4, 7));
+INSTANTIATE_TEST_SUITE_P(Seeds, ZwonkerSeed, ::testing::Values(1, 4, 8));
 
 // The same player stops making zwonks after a minute and only throws tiles
 // back: every throw pays the tax, the thrown tiles come down again and crowd

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "flow/settings.h"
+#include "flow/waiting_panel.h"
 #include "playfield/bin_drop.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
@@ -778,7 +779,7 @@ static void tapToStart()
     static long lastTap = 0;
     if (lastTap > simNow)
         lastTap = 0;   // a new simulated run
-    if (!missionNotBegun() || simNow - lastTap < START_TAP_EVERY_MS)
+    if (!waitingPanelShown || !missionNotBegun() || simNow - lastTap < START_TAP_EVERY_MS)
         return;
     lastTap = simNow;
     simPressAt(simNow + 1, KEY_ENTER);
