@@ -7,18 +7,25 @@ source "$(dirname "$0")/lib.sh" "$@"
 e2e_need_data
 reference_make
 
-# Start attempts: the picture is compared before the first tile is dealt
-# (about 2 s into the game); a machine too busy to take a screenshot by then
-# gets another try.
+# Start attempts: the waiting panel before the first mission goes on a key;
+# the picture is compared after it has flown away and before the first tile
+# is dealt (about 2 s later); a machine too busy to take a screenshot by
+# then gets another try.
 ATTEMPTS=3
 
 # frame_matches MODE: takes screenshots while the tiles-left counter still
 # shows the full supply, until one matches the expected frame in every
 # checked pixel. On a mismatch BEST_DIFF and BEST_SHOT hold the closest shot.
 frame_matches() {
-    local mode=$1 deadline=$(($(now_ms) + 8000)) seen=0 shot d
+    local mode=$1 deadline=$(($(now_ms) + 12000)) seen=0 shot d next_press=0
     while [ "$(now_ms)" -lt "$deadline" ]; do
         game_running || e2e_fail "$mode: the game ended by itself"
+        # A key typed before the panel waits for it is not looked for: press
+        # until the play field shows without it.
+        if [ "$(now_ms)" -ge "$next_press" ]; then
+            send_keys Return
+            next_press=$(($(now_ms) + 1500))
+        fi
         shot="$(screenshot "$mode")"
         if [ "$(layer_diff "$shot" tiles-left)" = 0 ]; then
             seen=1

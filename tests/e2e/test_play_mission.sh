@@ -42,13 +42,18 @@ wait_lane() {
     e2e_fail "the paddle is in lane '$lane', not $1, after $2 s (test-output/$E2E_NAME/$3.png)"
 }
 
-# ramp_still NAME: true when the upper ramp stays the same for 0.6 s.
+# ramp_still NAME: true when the upper ramp stays the same for 0.6 s
+# within 4 s (a panel may still be flying over it at first).
 ramp_still() {
-    local a b
+    local deadline=$(($(now_ms) + 4000)) a b
     a="$(screenshot "$1-a")"
-    sleep 0.6
-    b="$(screenshot "$1-b")"
-    [ "$(diff_count "$a" "$b" "$RAMP_TOP")" = 0 ]
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        sleep 0.6
+        b="$(screenshot "$1-b")"
+        [ "$(diff_count "$a" "$b" "$RAMP_TOP")" = 0 ] && return 0
+        cp "$b" "$a"
+    done
+    return 1
 }
 
 e2e_copy_run_files
@@ -86,7 +91,7 @@ wait_lane 2 3 right
 ramp_moves 6 playing || e2e_fail "the tiles on the ramp do not move during play"
 hold_key p 0.3
 game_running || e2e_fail "the game ended on P"
-sleep 0.2
+# The pause panel opens and flies to its corner first (about 1.2 s), over the ramp.
 ramp_still paused || e2e_fail "the ramp moves in the pause"
 screenshot paused >/dev/null
 # The pause reads Right once its panel has opened and flown to its corner:
