@@ -30,9 +30,6 @@ enum { ACCEL_STEP_TIMER = 59 };
 // Only tiles up to this code go back up the ramp (never the joker).
 enum { HIGHEST_THROWN_CODE = 19 };
 
-// TEMPORARY: set when a game is abandoned from the pause. With no main menu
-// yet, this stands for quitting from the menu and ends the flow.
-static bool leftFromPause = false;
 
 void prepareGame()
 {
@@ -54,19 +51,18 @@ void startGame(GameMode mode)
     prepareGame();
 }
 
+// Between the main menu and games until the player leaves the menu. A game
+// the menu chose is prepared here: a restored mission resumes where it was
+// saved, any other game starts from mission 1.
 void runGameFlow()
 {
-    leftFromPause = false;
     for (;;) {
         resetPlayField();
         clearKeyBuffer();
-        // TEMPORARY: no main menu yet. Leaving a game from the pause quits;
-        // after a lost game, the last mission or a save a new mission game
-        // starts (a restored game keeps its mode).
-        if (leftFromPause)
+        if (mainMenu() != 0)
             return;
         clearKeyBuffer();
-        startGame(gameMode == GameMode::NoGame ? GameMode::Mission : gameMode);
+        prepareGame();
         waitingPanel(false);
         game.bankruptPending = 0;
         playGame();
@@ -181,7 +177,6 @@ void playGame()
         composeFrame(FrameKind::Game);
         if (pauseGame()) {
             gameMode = GameMode::NoGame;
-            leftFromPause = true;
             return;
         }
         applyControls();

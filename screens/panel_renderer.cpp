@@ -28,7 +28,7 @@ static const int PatternSeedY = 35;
 
 typedef bool (*PanelCatalogue)(PanelType type, int value, int value2, int value3, int line);
 // Every catalogue of panel contents; the first that knows a type draws it.
-static const PanelCatalogue Catalogues[] = {drawGameMessage};
+static const PanelCatalogue Catalogues[] = {drawGameMessage, drawMenuPanel};
 
 FONT *lineFont(LineFont which)
 {

@@ -25,3 +25,4 @@ void boxTextCentre(LineFont which, const char *text, int y, int colour);
 // Content drawers of the panel catalogues: each draws the types it knows and
 // returns false for every other type.
 bool drawGameMessage(PanelType type, int value, int value2, int value3, int line);
+bool drawMenuPanel(PanelType type, int value, int value2, int value3, int line);
