@@ -8,6 +8,8 @@
 
 #include "flow/game_flow.h"
 #include "flow/settings.h"
+#include "rules/game_state.h"
+#include "support/robot_menus.h"
 #include "support/sim.h"
 #include "support/test_support.h"
 
@@ -15,17 +17,31 @@
 
 static const long PlayMs = 60000;
 
-// Walks the paddle left and right and taps the drop key; after a minute
-// holds ESC, which pauses and then abandons the game.
+// Starts a mission game through the main menu, walks the paddle left and
+// right and taps the drop key; after a minute holds ESC, which pauses and
+// then abandons the game, and back in the menu types ESC, which quits.
+static bool abandoning = false;
+
 static void scriptedPlayer()
 {
+    menuStep();
+    if (abandoning && gameMode == GameMode::NoGame) {
+        simSetKey(KEY_ESC, 0);
+        if (menuPlanDone())
+            menuPlanQuit();
+        return;
+    }
+    if (gameMode == GameMode::NoGame)
+        return;
     const int32_t *keys = keyBindings.keys;
     long phase = simNow % 2400;
     simSetKey(keys[KEY_ACTION_RIGHT], phase < 600);
     simSetKey(keys[KEY_ACTION_LEFT], phase >= 1200 && phase < 1800);
     simSetKey(keys[KEY_ACTION_DROP], simNow % 400 < 60);
-    if (simNow > PlayMs)
+    if (simNow > PlayMs) {
         simSetKey(KEY_ESC, 1);
+        abandoning = true;
+    }
 }
 
 static void BM_PlayLoopMinute(benchmark::State &state)
@@ -42,6 +58,8 @@ static void BM_PlayLoopMinute(benchmark::State &state)
         zwonkTestResetState();
         srand(5);
         simSetTimeLimit(PlayMs + 30000);
+        abandoning = false;
+        menuPlanGame(GameMode::Mission);
         simSetTickHook(scriptedPlayer);
         long start = heapAllocations;
         runGameFlow();

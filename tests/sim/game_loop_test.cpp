@@ -12,6 +12,7 @@
 #include "rules/missions.h"
 #include "shell/compositor.h"
 #include "shell/timers.h"
+#include "support/robot_menus.h"
 #include "support/sim.h"
 #include "support/test_support.h"
 
@@ -333,50 +334,70 @@ TEST_F(PlayLoop, AllMissionsDoneEndsTheGameAfterAKey)
     EXPECT_EQ(gameMode, GameMode::NoGame);
 }
 
-// The flow: a game lost by misses is followed by a new one; abandoning a game
-// from the pause ends the flow (there is no main menu to go back to yet).
-TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
+// The flow through the main menu: a game lost by misses goes back to the
+// menu, and the next game chosen there starts from nothing; a game abandoned
+// from the pause goes back to the menu too, and ESC there ends the flow.
+TEST_F(PlayLoop, FlowReturnsToTheMenuAfterALostAndAnAbandonedGame)
 {
-    static long lostAt, restartedAt;
-    lostAt = restartedAt = -1;
+    static long startedAt, thirdMissAt, lostAt, restartedAt, escAt, abandonedAt, chosenAt;
+    static int lastStepTimer;
+    startedAt = thirdMissAt = lostAt = restartedAt = escAt = abandonedAt = chosenAt = -1;
+    lastStepTimer = 0;
     gameMode = GameMode::NoGame;
-    simPressAt(50, KEY_ENTER);   // starts the first mission from its waiting panel
+    menuPlanGame(GameMode::Mission);
     extraHook = [] {
-        if (simNow == 300) {
+        menuStep();
+        // A game chosen in the menu waits for a key in its waiting panel;
+        // it runs once the ramp moves (the stream's timer starts again).
+        if (chosenAt < 0 && gameMode == GameMode::Mission && menuPlanDone()) {
+            chosenAt = simNow;
+            simPressAt(simNow + 100, KEY_ENTER);
+            simReleaseAt(simNow + 150, KEY_ENTER);
+        }
+        const bool rampStarted = chosenAt >= 0 && simNow > chosenAt + 100 && stepTimer < lastStepTimer;
+        lastStepTimer = stepTimer;
+        if (startedAt < 0 && rampStarted)
+            startedAt = simNow;
+        // Three misses and, 200 ms later, the fourth (the lights flash, the
+        // game is over).
+        if (startedAt >= 0 && simNow == startedAt + 300) {
             game.progress1 = 1;
             game.score = 500;
             game.bankruptPending = 1;
             for (int i = 0; i < 3; i++)
                 countMiss();
+            thirdMissAt = simNow;
         }
-        if (simNow == 500)
-            countMiss();   // the fourth: the lights flash, the game is over
-        if (lostAt < 0 && gameMode == GameMode::Mission && allowedMisses() == 0)
+        if (thirdMissAt >= 0 && simNow == thirdMissAt + 200)
+            countMiss();
+        if (lostAt < 0 && thirdMissAt >= 0 && gameMode == GameMode::Mission && allowedMisses() == 0)
             lostAt = simNow;
-        // The new game has its lights again and waits for a key; once it
-        // runs (the ramp moves: the stream's timer starts again) ESC follows.
-        static long newGameAt;
-        static int lastStepTimer;
-        if (lostAt < 0)
-            newGameAt = -1;
-        if (lostAt >= 0 && newGameAt < 0 && allowedMisses() == 3) {
-            newGameAt = simNow;
-            simPressAt(simNow + 100, KEY_ENTER);
+        if (lostAt >= 0 && chosenAt < lostAt && gameMode == GameMode::NoGame && menuPlanDone()) {
+            chosenAt = -1;
+            menuPlanGame(GameMode::Mission);
         }
-        if (newGameAt >= 0 && restartedAt < 0 && stepTimer < lastStepTimer) {
+        if (lostAt >= 0 && restartedAt < 0 && chosenAt > lostAt && rampStarted) {
             restartedAt = simNow;
-            simPressAt(simNow + 1000, KEY_ESC);
+            escAt = simNow + 1000;
+            // Held until the pause panel is open: then it abandons the game.
+            simPressAt(escAt, KEY_ESC);
+            simReleaseAt(escAt + PauseOpening + 50, KEY_ESC);
         }
-        lastStepTimer = stepTimer;
+        if (escAt >= 0 && abandonedAt < 0 && gameMode == GameMode::NoGame) {
+            abandonedAt = simNow;
+            menuPlanQuit();
+        }
     };
     runGameFlow();
-    EXPECT_GE(lostAt, 2500);
-    EXPECT_LE(lostAt, 2560);
+    ASSERT_GE(thirdMissAt, 0);
+    EXPECT_GE(lostAt, thirdMissAt + 2200);
+    EXPECT_LE(lostAt, thirdMissAt + 2260);
     EXPECT_GT(restartedAt, lostAt);
     // ESC opens the pause: its panel opens and flies to its corner before
     // the held key is read again, then it closes.
-    EXPECT_GE(simNow, restartedAt + 1000 + PauseOpening + PauseClosingOnEsc);
-    EXPECT_LE(simNow, restartedAt + 1002 + PauseOpening + PauseClosingOnEsc);
+    EXPECT_GE(abandonedAt, escAt + PauseOpening + PauseClosingOnEsc);
+    EXPECT_LE(abandonedAt, escAt + 2 + PauseOpening + PauseClosingOnEsc);
+    EXPECT_TRUE(menuPlanDone());          // the flow ended on ESC in the menu
     EXPECT_EQ(gameMode, GameMode::NoGame);
     EXPECT_EQ(game.missionNumber, 1);
     EXPECT_EQ(game.progress1, 0);
@@ -384,8 +405,9 @@ TEST_F(PlayLoop, FlowStartsAgainAfterALostGameAndEndsOnAbandon)
     EXPECT_EQ(game.bankruptPending, 0);
 }
 
-// A restored game resumes its stored mission with its stored score and full targets.
-TEST_F(PlayLoop, FlowResumesARestoredGame)
+// A restored game is prepared to resume its stored mission with its stored
+// score and full targets.
+TEST_F(PlayLoop, ARestoredGameResumesItsMission)
 {
     gameMode = GameMode::RestoredMission;
     game.missionNumber = 23;
@@ -402,7 +424,8 @@ TEST_F(PlayLoop, FlowResumesARestoredGame)
         }
     };
     simPressAt(200, KEY_ESC);
-    runGameFlow();
+    prepareGame();
+    playGame();
     EXPECT_EQ(modeSeen, GameMode::Mission);
     EXPECT_EQ(targetsSeen, 5200);
     EXPECT_EQ(game.missionNumber, 23);

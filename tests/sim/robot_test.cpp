@@ -17,6 +17,7 @@
 #include "rules/missions.h"
 #include "rules/zwonks.h"
 #include "support/robot.h"
+#include "support/robot_menus.h"
 #include "support/sim.h"
 #include "support/test_support.h"
 #include "support/zwonk_bins.h"
@@ -24,24 +25,42 @@
 namespace {
 
 // Ends the game from the pause: ESC opens it and, still held, abandons the
-// game, which ends the flow. A game that goes on too long is ended the same
-// way, so a robot that gets stuck fails the test instead of hanging it.
+// game; back in the main menu ESC ends the flow. A game that goes on too long
+// is ended the same way, so a robot that gets stuck fails the test instead of
+// hanging it. A game that ends by itself goes back to the menu, which is left
+// at once.
 long giveUpMs = 400000;
 long quitAt = -1;
 int stopAtMission = 4;
+bool quitting = false;
 
 void quitWhenAsked()
 {
+    menuStep();
     if (quitAt < 0 && simNow > giveUpMs)
         quitAt = simNow;
-    if (quitAt < 0 || simNow < quitAt)
-        return;
-    simSetKey(KEY_ESC, 1);
+    const bool inMenu = gameMode == GameMode::NoGame && menuPlanDone();
+    if (!quitting && (inMenu || (quitAt >= 0 && simNow >= quitAt))) {
+        quitting = true;
+        if (!inMenu)
+            simSetKey(KEY_ESC, 1);
+    }
+    if (quitting && inMenu) {
+        simSetKey(KEY_ESC, 0);
+        menuPlanQuit();
+    }
 }
 
-// Plays one game from a fresh program state with the given seed until the
-// robot reaches stopAtMission or the game is over (the flow then starts the
-// next one).
+// Starts a game of the given mode through the main menu, then quits when asked.
+void playThroughMenus(GameMode mode)
+{
+    quitting = false;
+    menuPlanGame(mode);
+    runGameFlow();
+}
+
+// Plays one mission game from a fresh program state with the given seed
+// until the robot reaches stopAtMission or the game is over.
 void playOneGame(int seed)
 {
     zwonkTestResetState();
@@ -50,11 +69,11 @@ void playOneGame(int seed)
     simSetTimeLimit(2 * giveUpMs);
     robotStart(true);
     robotSetWatcher([] {
-        if (quitAt < 0 && (game.missionNumber >= stopAtMission || robotReport.gamesStarted >= 2))
+        if (quitAt < 0 && game.missionNumber >= stopAtMission)
             quitAt = simNow;
         quitWhenAsked();
     });
-    runGameFlow();
+    playThroughMenus(GameMode::Mission);
     robotStop();
     simSetKey(KEY_ESC, 0);
 }
@@ -70,6 +89,7 @@ protected:
         giveUpMs = 400000;
         stopAtMission = 4;
         quitAt = -1;
+        quitting = false;
     }
     void TearDown() override
     {
@@ -159,18 +179,27 @@ TEST_F(Robot, EachTallyAddsTheTileBonusAndTheMissionsBonus)
 }
 
 // A robot that stops catching: the paddle fills in its lane, every other tile
-// falls, and the fourth miss ends the game; the flow starts the next one.
+// falls, and the fourth miss ends the game; the flow goes back to the menu,
+// and a new game started there has its lights again.
 TEST_F(Robot, LosesByMissesWhenItStopsCatching)
 {
     srand(99);
     simSetTimeLimit(2 * giveUpMs);
     robotStart(false);
+    static int gamesChosen;
+    gamesChosen = 1;
     robotSetWatcher([] {
-        if (robotReport.lostByMisses == 1 && robotReport.gamesStarted == 2 && quitAt < 0)
+        menuStep();
+        if (gamesChosen == 1 && robotReport.lostByMisses == 1 && gameMode == GameMode::NoGame && menuPlanDone()) {
+            gamesChosen = 2;
+            menuPlanGame(GameMode::Mission);
+        }
+        if (robotReport.gamesStarted == 2 && quitAt < 0)
             quitAt = simNow + 500;
-        quitWhenAsked();
+        if (quitAt >= 0 && simNow >= quitAt)
+            quitWhenAsked();
     });
-    runGameFlow();
+    playThroughMenus(GameMode::Mission);
     EXPECT_EQ(robotReport.lostByMisses, 1);
     EXPECT_EQ(robotReport.gamesStarted, 2);
     EXPECT_EQ(robotReport.highestMission, 1);

@@ -34,6 +34,7 @@ static int bufferHead = 0;
 static int bufferTail = 0;
 static SimTickHook tickHook = NULL;
 static long timeLimit = 0;
+static int samplesPlayed[OBJ_COUNT];
 
 static void pushKey(int code)
 {
@@ -56,6 +57,7 @@ void simReset()
     bufferHead = bufferTail = 0;
     tickHook = NULL;
     timeLimit = 0;
+    memset(samplesPlayed, 0, sizeof samplesPlayed);
 }
 
 // Keeps the script sorted by time; events at the same time keep their order.
@@ -110,6 +112,11 @@ void simAdvance(long ms)
 {
     for (long i = 0; i < ms; i++)
         platformIdle();
+}
+
+int simSamplesPlayed(int index)
+{
+    return index >= 0 && index < OBJ_COUNT ? samplesPlayed[index] : 0;
 }
 
 int simSoundsOf(int index)
@@ -228,6 +235,8 @@ void fadeOut(int)
 
 void playSample(int index, int volume, int pan, int frequency, int loop)
 {
+    if (index >= 0 && index < OBJ_COUNT)
+        samplesPlayed[index]++;
     record(index, volume, pan, frequency, loop, 0);
 }
 

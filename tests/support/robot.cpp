@@ -722,7 +722,8 @@ static void observe()
         lastCount = paddle.count;
         return;
     }
-    if (gameMode != GameMode::Mission)
+    // Mission 0: the mode is chosen, the game not yet prepared.
+    if (gameMode != GameMode::Mission || game.missionNumber == 0)
         return;
     bool emptyAllowance = allowedMisses() == 0;
     bool fullBin = binFilled();

@@ -47,5 +47,9 @@ void simSetTimeLimit(long limitMs);
 // Runs platformIdle n times.
 void simAdvance(long ms);
 
-// Sounds played with the given index since simReset.
+// Sounds played with the given index since simReset (only the first
+// SIM_MAX_SOUNDS of all are kept).
 int simSoundsOf(int index);
+// Samples played with the given data-file index since simReset, counted
+// however many sounds there were.
+int simSamplesPlayed(int index);
