@@ -1,0 +1,325 @@
+// The menu and settings panels: each rendered into its box, in English and
+// German, against a picture the test draws from the texts and colours the
+// player must see; the panels' side effects (the transparent panel of the
+// ramp colour, the scoring-line preview).
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+#include <string>
+#include <vector>
+
+#include "flow/settings.h"
+#include "screens/panels.h"
+#include "shell/assets.h"
+#include "shell/panel.h"
+#include "shell/timers.h"
+#include "support/test_support.h"
+
+namespace {
+
+enum Font { LIB, NUM, TITLE, TEXT };
+const int CENTRED = -1;
+enum Lang { EN = 0, DE = 1 };
+
+FONT *fontOf(Font f)
+{
+    switch (f) {
+    case NUM:
+        return assets.NumberFont;
+    case TITLE:
+        return assets.TitleFont;
+    case TEXT:
+        return assets.TextFont;
+    default:
+        return font;
+    }
+}
+
+struct Line {
+    Font font;
+    const char *text;
+    int x;   // left edge in the box, or CENTRED on its middle
+    int y;
+    int colour;
+};
+
+struct MenuCase {
+    const char *name;
+    PanelType type;
+    int value, value2, value3;
+    Lang language;
+    int width, height;
+    std::vector<Line> lines;
+};
+
+const int Area = 1100;   // left edge of the panel box on BackgroundSurface
+const int SEL = -1;      // the selected item: the font's own colours
+
+#define MENU_BOX 350, 370
+#define MODE_BOX 350, 360
+#define SUMMARY_BOX 350, 460
+#define SETTINGS_BOX 350, 350
+
+const MenuCase Cases[] = {
+    {"main menu, item 4", PanelType::MainMenu, 4, 0, 0, EN, MENU_BOX,
+     {{TITLE, "main menu", CENTRED, 35, -1},
+      {TEXT, "let the tiles come", CENTRED, 110, 3},
+      {TEXT, "what's the profit?", CENTRED, 145, 3},
+      {TEXT, "best zwonkers", CENTRED, 180, 3},
+      {TEXT, "redefine keys", CENTRED, 215, SEL},
+      {TEXT, "gfx & sfx settings", CENTRED, 250, 3},
+      {TEXT, "back to reality", CENTRED, 285, 3}}},
+    {"main menu, item 1, German", PanelType::MainMenu, 1, 0, 0, DE, MENU_BOX,
+     {{TITLE, "Hauptmen%", CENTRED, 35, -1},
+      {TEXT, "lass die Quader kommen", CENTRED, 110, SEL},
+      {TEXT, "was gibt's zu gewinnen?", CENTRED, 145, 3},
+      {TEXT, "die besten Zwonker", CENTRED, 180, 3},
+      {TEXT, "Tastenbelegung (ndern", CENTRED, 215, 3},
+      {TEXT, "Grafik- und Soundeinstellungen", CENTRED, 250, 3},
+      {TEXT, "zur%ck in die Wirklichkeit", CENTRED, 285, 3}}},
+    {"mode choice, restore selected without a saved game", PanelType::ModeChoice, 4, 0, 0, EN, MODE_BOX,
+     {{TITLE, "select", CENTRED, 40, -1},
+      {TITLE, "game mode", CENTRED, 80, -1},
+      {TEXT, "mission", CENTRED, 140, 3},
+      {TEXT, "zwonker", CENTRED, 180, 3},
+      {TEXT, "maniac", CENTRED, 220, 3},
+      {TEXT, "restore mission game", CENTRED, 260, 22},
+      {TEXT, "back to main menu", CENTRED, 300, 3}}},
+    {"mode choice, restore selected with a saved game, German", PanelType::ModeChoice, 4, 1, 0, DE, MODE_BOX,
+     {{TITLE, "w$hle", CENTRED, 40, -1},
+      {TITLE, "Spielmodus", CENTRED, 80, -1},
+      {TEXT, "Mission", CENTRED, 140, 3},
+      {TEXT, "Zwonker", CENTRED, 180, 3},
+      {TEXT, "Maniac", CENTRED, 220, 3},
+      {TEXT, "lade gespeichertes Missionsspiel", CENTRED, 260, SEL},
+      {TEXT, "zur%ck zum Hauptmen%", CENTRED, 300, 3}}},
+    {"mode choice, maniac, no saved game", PanelType::ModeChoice, 3, 0, 0, EN, MODE_BOX,
+     {{TITLE, "select", CENTRED, 40, -1},
+      {TITLE, "game mode", CENTRED, 80, -1},
+      {TEXT, "mission", CENTRED, 140, 3},
+      {TEXT, "zwonker", CENTRED, 180, 3},
+      {TEXT, "maniac", CENTRED, 220, SEL},
+      {TEXT, "restore mission game", CENTRED, 260, 22},
+      {TEXT, "back to main menu", CENTRED, 300, 3}}},
+    {"key prompt, pause key refused", PanelType::KeyPrompt, 0, KEY_LEFT, 2, EN, MODE_BOX,
+     {{TITLE, "redefine keys", CENTRED, 40, -1},
+      {TEXT, "please press your", CENTRED, 110, 51},
+      {TEXT, "desired key for", CENTRED, 140, 51},
+      {TEXT, "F1 -> set default keys", CENTRED, 290, 49},
+      {TEXT, "not allowed, pause-key!", CENTRED, 260, 12},
+      {TEXT, "paddel left", CENTRED, 180, -1},
+      {LIB, "current key:", CENTRED, 220, 51},
+      {LIB, "KEY_LEFT", CENTRED, 240, 14}}},
+    {"key prompt, double definition, German", PanelType::KeyPrompt, 3, KEY_LEFT, 1, DE, MODE_BOX,
+     {{TITLE, "Tasten $ndern", CENTRED, 40, -1},
+      {TEXT, "bitte dr%cke die", CENTRED, 110, 51},
+      {TEXT, "gew%nschte Taste f%r", CENTRED, 140, 51},
+      {TEXT, "F1 -> Standardeinstellung", CENTRED, 290, 49},
+      {TEXT, "Doppelbelegung!", CENTRED, 260, 12},
+      {TEXT, "Quader beschleunigen", CENTRED, 180, -1},
+      {LIB, "aktuelle Taste:", CENTRED, 220, 51},
+      {LIB, "Cursor Links", CENTRED, 240, 14}}},
+    {"key prompt, no complaint", PanelType::KeyPrompt, 4, KEY_ESC, 0, EN, MODE_BOX,
+     {{TITLE, "redefine keys", CENTRED, 40, -1},
+      {TEXT, "please press your", CENTRED, 110, 51},
+      {TEXT, "desired key for", CENTRED, 140, 51},
+      {TEXT, "F1 -> set default keys", CENTRED, 290, 49},
+      {TEXT, "throw back", CENTRED, 180, -1},
+      {LIB, "current key:", CENTRED, 220, 51},
+      {LIB, "KEY_ESC", CENTRED, 240, 14}}},
+    {"key summary before, default keys", PanelType::KeySummary, 1, 0, 0, EN, SUMMARY_BOX,
+     {{TEXT, "current settings", CENTRED, 40, 49},
+      {TEXT, "paddle left", CENTRED, 90, -1},
+      {LIB, "KEY_LEFT", CENTRED, 120, 14},
+      {TEXT, "paddle right", CENTRED, 150, -1},
+      {LIB, "KEY_RIGHT", CENTRED, 180, 14},
+      {TEXT, "drop tile", CENTRED, 210, -1},
+      {LIB, "KEY_UP", CENTRED, 240, 14},
+      {TEXT, "accelarate tiles", CENTRED, 270, -1},
+      {LIB, "KEY_DOWN", CENTRED, 300, 14},
+      {TEXT, "throw back tile", CENTRED, 330, -1},
+      {LIB, "KEY_END", CENTRED, 360, 14},
+      {TEXT, "change [ y / n ]", CENTRED, 400, 49}}},
+    {"key summary after, German", PanelType::KeySummary, 0, 0, 0, DE, SUMMARY_BOX,
+     {{TEXT, "fertig!", CENTRED, 40, 49},
+      {TEXT, "Tr(ger nach links", CENTRED, 90, -1},
+      {LIB, "Cursor Links", CENTRED, 120, 14},
+      {TEXT, "Tr(ger nach rechts", CENTRED, 150, -1},
+      {LIB, "Cursor Rechts", CENTRED, 180, 14},
+      {TEXT, "Quader abwerfen", CENTRED, 210, -1},
+      {LIB, "Cursor Auf", CENTRED, 240, 14},
+      {TEXT, "Quader beschleunigen", CENTRED, 270, -1},
+      {LIB, "Cursor Ab", CENTRED, 300, 14},
+      {TEXT, "Quader zur%ckwerfen", CENTRED, 330, -1},
+      {LIB, "Ende", CENTRED, 360, 14},
+      {TEXT, "best(tigen [ j / n ]", CENTRED, 400, 49}}},
+    // The volumes are those the fixture sets: 1, 2, 3, 4 and 10.
+    {"sound settings, navigation selected", PanelType::SoundSettings, 6, 0, 0, EN, SETTINGS_BOX,
+     {{TITLE, "sound effects", CENTRED, 40, -1},
+      {TEXT, "ECS - save settings & quit", CENTRED, 290, 10},
+      {TEXT, "music", 100, 90, 3},
+      {TEXT, "1", 220, 90, 3},
+      {TEXT, "tile on ramp", 100, 113, 3},
+      {TEXT, "2", 220, 113, 3},
+      {TEXT, "tile dropped", 100, 136, 3},
+      {TEXT, "3", 220, 136, 3},
+      {TEXT, "tiles disappear", 100, 159, 3},
+      {TEXT, "4", 220, 159, 3},
+      {TEXT, "tile falling", 100, 182, 3},
+      {TEXT, "10", 220, 182, 3},
+      {TEXT, "-> display settings", 100, 225, 210},
+      {TEXT, "<- colour settings", 100, 252, 210}}},
+    {"sound settings, fifth volume, German", PanelType::SoundSettings, 5, 0, 0, DE, SETTINGS_BOX,
+     {{TITLE, "Soundeffekte", CENTRED, 40, -1},
+      {TEXT, "ECS - speichern und zur%ck", CENTRED, 290, 10},
+      {TEXT, "Musik", 50, 90, 3},
+      {TEXT, "1", 240, 90, 3},
+      {TEXT, "Quader auf Rampe", 50, 113, 3},
+      {TEXT, "2", 240, 113, 3},
+      {TEXT, "Quader abgeworfen", 50, 136, 3},
+      {TEXT, "3", 240, 136, 3},
+      {TEXT, "verschwindende Quader", 50, 159, 3},
+      {TEXT, "4", 240, 159, 3},
+      {TEXT, "fallende Quader", 50, 182, SEL},
+      {TEXT, "10", 240, 182, SEL},
+      {TEXT, "     -> Anzeigeeinstellungen", 50, 225, 211},
+      {TEXT, "     <- Farbeinstellungen", 50, 252, 211}}},
+    {"colour settings, inner colour", PanelType::ColourSettings, 3, 20, 40, EN, SETTINGS_BOX,
+     {{TEXT, "ECS - save settings & quit", CENTRED, 290, 10},
+      {TEXT, "modify rampcolour", CENTRED, 60, 3},
+      {TEXT, "[a]pply bordercolours", 155, 190, 215},
+      {TEXT, "-> sound effects", CENTRED, 250, 211},
+      {TEXT, "colour outside", 155, 140, 3},
+      {TEXT, "20", 280, 140, 3},
+      {TEXT, "colour inside", 155, 160, SEL},
+      {TEXT, "40", 280, 160, SEL}}},
+    {"colour settings, on to the sound, German", PanelType::ColourSettings, 4, 7, 255, DE, SETTINGS_BOX,
+     {{TEXT, "ECS - speichern und zur%ck", CENTRED, 290, 10},
+      {TEXT, "Farbe der Rampe (ndern", CENTRED, 60, 3},
+      {TEXT, "[s]etze Rahmenfarbe", 155, 190, 215},
+      {TEXT, "-> Soundeinstellungen", CENTRED, 250, 210},
+      {TEXT, "Farbe 1", 155, 140, 3},
+      {TEXT, "7", 280, 140, 3},
+      {TEXT, "Farbe 2", 155, 160, 3},
+      {TEXT, "255", 280, 160, 3}}},
+    {"colour settings, the ramp colour", PanelType::ColourSettings, 1, 20, 40, EN, SETTINGS_BOX,
+     {{TEXT, "ECS - save settings & quit", CENTRED, 290, 10}, {TEXT, "123", 280, 240, 11}}},
+    {"display settings, statistics on, scoring line off", PanelType::DisplaySettings, 1, 0, 0, EN, SETTINGS_BOX,
+     {{TITLE, "display", CENTRED, 40, -1},
+      {TEXT, "ECS - save settings & quit", CENTRED, 290, 10},
+      {TEXT, "display the statistics", CENTRED, 100, SEL},
+      {TEXT, "show scorevalues in lower display", CENTRED, 175, 3},
+      {TEXT, "<- sound effects", CENTRED, 250, 211},
+      {NUM, "yes", CENTRED, 115, 10},
+      {TITLE, "no", CENTRED, 190, 12}}},
+    {"display settings, navigation, German", PanelType::DisplaySettings, 3, 0, 0, DE, SETTINGS_BOX,
+     {{TITLE, "Anzeigen", CENTRED, 40, -1},
+      {TEXT, "ECS - speichern und zur%ck", CENTRED, 290, 10},
+      {TEXT, "Statistik anzeigen", CENTRED, 100, 3},
+      {TEXT, "Punktwerte im unteren Feld anzeigen", CENTRED, 175, 3},
+      {TEXT, "<- Soundeinstellungen", CENTRED, 250, 210},
+      {NUM, "ja", CENTRED, 115, 10},
+      {TITLE, "nein", CENTRED, 190, 12}}},
+};
+
+class MenuPanels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zwonkTestInit();
+        zwonkTestResetState();
+        settings.music = 1;
+        settings.zwonk = 2;
+        settings.drop = 3;
+        settings.away = 4;
+        settings.fall = 10;
+        settings.Rampcolor = 123;
+        settings.show_stats = 1;
+        settings.show_scoring = 0;
+    }
+    void TearDown() override { zwonkTestResetState(); }
+};
+
+int differences(BITMAP *ref, int *firstX, int *firstY)
+{
+    int n = 0;
+    for (int y = 0; y < ref->h; y++)
+        for (int x = 0; x < ref->w; x++)
+            if (getpixel(assets.BackgroundSurface, Area + x, y) != getpixel(ref, x, y) && n++ == 0) {
+                *firstX = x;
+                *firstY = y;
+            }
+    return n;
+}
+
+}  // namespace
+
+// Rendered with a plain interior, each panel is its frame, a colour-0
+// interior and exactly the expected lines.
+TEST_F(MenuPanels, EveryPanelShowsItsLinesInBothLanguages)
+{
+    for (const MenuCase &c : Cases) {
+        settings.language = c.language;
+        plainPanel = true;
+        drawPanelBox(c.width, c.height, 0);
+        BITMAP *ref = create_bitmap_ex(8, c.width, c.height);
+        blit(assets.BackgroundSurface, ref, Area, 0, 0, 0, c.width, c.height);
+        rectfill(ref, 26, 26, c.width - 26, c.height - 27, 0);
+        for (const Line &l : c.lines) {
+            if (l.x == CENTRED)
+                textout_centre_ex(ref, fontOf(l.font), l.text, c.width / 2, l.y, l.colour, -1);
+            else
+                textout_ex(ref, fontOf(l.font), l.text, l.x, l.y, l.colour, -1);
+        }
+        renderPanel(c.type, c.value, c.value2, c.value3);
+        int fx = 0, fy = 0;
+        const int n = differences(ref, &fx, &fy);
+        EXPECT_EQ(n, 0) << c.name << ": first difference at box (" << fx << ", " << fy << ")";
+        if (n != 0) {
+            const std::string name = std::string("menu-") + std::to_string((int)c.type) + "-" + std::to_string(c.value);
+            zwonkSaveBitmap((name + "-expected").c_str(), ref);
+            BITMAP *got = create_bitmap_ex(8, c.width, c.height);
+            blit(assets.BackgroundSurface, got, Area, 0, 0, 0, c.width, c.height);
+            zwonkSaveBitmap((name + "-rendered").c_str(), got);
+            destroy_bitmap(got);
+        }
+        destroy_bitmap(ref);
+    }
+}
+
+// While the ramp colour is chosen the panel turns transparent from the next
+// rendering on; the other items bring the pattern back.
+TEST_F(MenuPanels, RampColourMakesThePanelTransparent)
+{
+    drawPanelBox(350, 350, 0);
+    plainPanel = false;
+    renderPanel(PanelType::ColourSettings, 1, 20, 40);
+    EXPECT_TRUE(plainPanel);
+    renderPanel(PanelType::ColourSettings, 1, 20, 40);
+    EXPECT_EQ(getpixel(assets.BackgroundSurface, Area + 45, 35), 0) << "the interior is left in colour 0";
+    renderPanel(PanelType::ColourSettings, 2, 20, 40);
+    EXPECT_FALSE(plainPanel);
+    renderPanel(PanelType::ColourSettings, 2, 20, 40);
+    EXPECT_NE(getpixel(assets.BackgroundSurface, Area + 45, 35), 0) << "the pattern is back";
+}
+
+// With the scoring-line switch selected, the lower display shows a preview
+// that stays up half a second after the last rendering.
+TEST_F(MenuPanels, ScoringLinePreviewWhileItsSwitchIsSelected)
+{
+    drawPanelBox(350, 350, 0);
+    scoringCountdown = 0;
+    clear_to_color(assets.OverlaySurface, 0);
+    renderPanel(PanelType::DisplaySettings, 1);
+    EXPECT_EQ(scoringCountdown, 0);
+    renderPanel(PanelType::DisplaySettings, 2);
+    EXPECT_EQ(scoringCountdown, 5);
+    int drawn = 0;
+    for (int y = 160; y <= 205; y++)
+        for (int x = 400; x <= 750; x++)
+            drawn += getpixel(assets.OverlaySurface, x, y) != 0;
+    EXPECT_GT(drawn, 100) << "the zwonk pictures and the score";
+    scoringCountdown = 2;
+    renderPanel(PanelType::DisplaySettings, 2);
+    EXPECT_EQ(scoringCountdown, 5) << "kept up while the item stays selected";
+}
