@@ -32,6 +32,7 @@
 #include "screens/panels.h"
 #include "shell/assets.h"
 #include "shell/frame_layers.h"
+#include "shell/panel.h"
 #include "shell/platform.h"
 
 // The layers a frame shows at the start of a mission game, back to front:
@@ -201,6 +202,13 @@ int main(int argc, char **argv)
                 PaddleY - Margin, StripW, PaddleH);
     fclose(places);
     destroy_bitmap(empty);
+
+    // The main menu's panel box as it stands on the screen, for the tests
+    // that find their way through the menus.
+    openPanel(350, 370, 300, 140, PanelType::MainMenu, 1);
+    BITMAP *menu = create_sub_bitmap(assets.BackgroundSurface, PanelPictureX, PanelPictureY, 350, 370);
+    ok = ok && save(menu, out + "/panel-main-menu.bmp", gamePalette);
+    destroy_bitmap(menu);
     if (!ok)
         return fail("cannot write the pictures");
     return 0;

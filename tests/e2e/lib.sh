@@ -508,3 +508,127 @@ expect_only_files() {
     wanted="$(printf '%s\n' "$@" | sed '/^$/d' | sort | tr '\n' ' ')"
     expect_eq "$found" "$wanted" "files in the working directory"
 }
+
+# --- The way through the menus, as a player takes it: a key is pressed again
+# and again until the screen shows that it was taken (a key typed while a
+# panel moves can be lost), each wait with a deadline.
+
+# The main menu's box on the screen and its frame (the top rows, the same in
+# both languages); the status line under the bin, where the choice of mode
+# shows the highlighted mode's help and a game its goal.
+MENU_BOX_TOP="350x26+250+90"
+STATUS_LINE="320x65+265+645"
+
+# menu_shown FILE: true when the screenshot shows the main menu's box,
+# unstretched at its place (a few pixels may differ where the frame's
+# corners let the play field through).
+menu_shown() {
+    local a="$E2E_TMP/menu-a.miff" b="$E2E_TMP/menu-b.miff"
+    convert "$1" -crop "$MENU_BOX_TOP" +repage "$a"
+    convert "$E2E_REF/panel-main-menu.bmp" -crop 350x26+0+0 +repage "$b"
+    [ "$(ae_count "$(compare -metric AE "$a" "$b" null: 2>&1 || true)" "the main menu's frame")" -lt 400 ]
+}
+
+# menu_wait SECONDS NAME: screenshots until the main menu is shown.
+menu_wait() {
+    local deadline=$(($(now_ms) + $1 * 1000)) shot
+    while :; do
+        game_running || e2e_fail "the game ended before the main menu was shown"
+        shot="$(screenshot "$2")"
+        menu_shown "$shot" && return 0
+        [ "$(now_ms)" -lt "$deadline" ] ||
+            e2e_fail "no main menu within $1 s (test-output/$E2E_NAME/$2.png)"
+        sleep 0.1
+    done
+}
+
+# menu_start_game DIGIT: from the main menu, 1 ("let the tiles come") until
+# the menu has gone, then, once the choice of mode shows the help of its
+# first mode in the status line, DIGIT (1 mission, 2 zwonker, 3 maniac)
+# until that line changes: the game has drawn its goal there. A key is
+# pressed again only when the screen has not answered it within 1.5 s (a
+# second 1 in the choice of mode would choose the mission game).
+menu_start_game() {
+    local digit=$1 deadline shot help="$E2E_TMP/mode-help.miff"
+    menu_wait 20 menu
+    deadline=$(($(now_ms) + 20000))
+    while :; do
+        [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "1 in the main menu was not taken within 20 s"
+        send_keys 1
+        menu_answered 1500 menu-left && break
+    done
+    deadline=$(($(now_ms) + 10000))
+    while :; do
+        game_running || e2e_fail "the game ended in the main menu"
+        shot="$(screenshot mode-choice)"
+        region_drawn "$shot" "$STATUS_LINE" && break
+        [ "$(now_ms)" -lt "$deadline" ] ||
+            e2e_fail "no choice of mode with its help lines within 10 s (test-output/$E2E_NAME/mode-choice.png)"
+        sleep 0.1
+    done
+    convert "$shot" -crop "$STATUS_LINE" +repage "$help"
+    deadline=$(($(now_ms) + 20000))
+    while :; do
+        [ "$(now_ms)" -lt "$deadline" ] ||
+            e2e_fail "$digit in the choice of mode started no game within 20 s (test-output/$E2E_NAME/game-start.png)"
+        send_keys "$digit"
+        status_changed 1500 "$help" && return 0
+    done
+}
+
+# menu_answered MS NAME: true when the main menu is gone within the time.
+menu_answered() {
+    local deadline=$(($(now_ms) + $1)) shot
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        game_running || e2e_fail "the game ended in the main menu"
+        shot="$(screenshot "$2")"
+        menu_shown "$shot" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# status_changed MS PICTURE: true when the status line differs from the
+# picture within the time.
+status_changed() {
+    local deadline=$(($(now_ms) + $1)) shot
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        game_running || e2e_fail "the game ended in the choice of mode"
+        shot="$(screenshot game-start)"
+        convert "$shot" -crop "$STATUS_LINE" +repage "$E2E_TMP/status.miff"
+        [ "$(ae_count "$(compare -metric AE "$2" "$E2E_TMP/status.miff" null: 2>&1 || true)" "the status line")" -gt 0 ] &&
+            return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# menu_quit: ESC in the main menu, until the program ends (20 s at most).
+menu_quit() {
+    local deadline=$(($(now_ms) + 20000))
+    menu_wait 20 menu-again
+    while game_running; do
+        [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "ESC in the main menu did not end the program within 20 s"
+        send_keys Escape
+        sleep 0.3
+    done
+}
+
+# game_abandon: ESC held through the opening of the pause panel abandons the
+# game; the main menu comes back. Held again while a panel or a sequence
+# holds the game and the pause did not open.
+game_abandon() {
+    local presses=0 shot
+    while [ "$presses" -lt 4 ]; do
+        presses=$((presses + 1))
+        hold_key Escape 1.6
+        sleep 0.8
+        game_running || e2e_fail "ESC in the game ended the program"
+        shot="$(screenshot abandoned)"
+        menu_shown "$shot" && return 0
+        sleep 0.5
+        shot="$(screenshot abandoned)"
+        menu_shown "$shot" && return 0
+    done
+    e2e_fail "ESC held in the game did not bring back the main menu ($presses presses; test-output/$E2E_NAME/abandoned.png)"
+}

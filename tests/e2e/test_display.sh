@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game on the screen: full screen and windowed at 1024 x 768; the
-# composed play field at the start of a mission game, every layer where it
-# belongs, pixel for pixel; ESC ending it with status 0; the files it leaves
+# composed play field at the start of a mission game chosen in the menus,
+# every layer where it belongs, pixel for pixel; ESC abandoning it and ESC
+# in the main menu ending the program with status 0; the files it leaves
 # and the sound device it opened.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_need_data
@@ -67,7 +68,10 @@ check_run() {
         else
             expect_eq "${geometry%%+*}" 1024x768 "window size"
             expect_eq "$override" no "an ordinary window"
+            focus_game_window
         fi
+        # The program starts at the main menu: a mission game is chosen there.
+        menu_start_game 1
         if frame_matches "$mode"; then
             break
         fi
@@ -82,14 +86,9 @@ check_run() {
     done
 
     [ "$mode" = windowed ] && focus_game_window
-    # ESC pauses. The pause reads the keys again only once its panel has
-    # opened and flown to its corner, so ESC is pressed until the game ends.
-    local deadline=$(($(now_ms) + 15000)) wait_until
-    while game_running && [ "$(now_ms)" -lt "$deadline" ]; do
-        hold_key Escape 0.3
-        wait_until=$(($(now_ms) + 2000))
-        while game_running && [ "$(now_ms)" -lt "$wait_until" ]; do sleep 0.05; done
-    done
+    # ESC held abandons the game; ESC in the main menu then ends the program.
+    game_abandon
+    menu_quit
     game_wait_exit 20
     expect_eq "$GAME_STATUS" 0 "$mode: status after ESC"
 

@@ -2,8 +2,9 @@
 # A mission game in the real binary, played with keys sent by xdotool: a key
 # sends the waiting panel away and the mission starts, the goal strip and the drop-allowance lights are shown, the paddle follows the
 # bound keys, P pauses (the ramp stands still) and Right resumes, a caught
-# tile dropped into the bin lies there, and ESC (pause, then abandon) ends
-# the program with status 0. Screenshots go to test-output/test_play_mission/.
+# tile dropped into the bin lies there, and ESC (pause, then abandon) goes
+# back to the main menu, where ESC ends the program with status 0.
+# Screenshots go to test-output/test_play_mission/.
 #
 # Everything is measured against the empty play field of frame_reference:
 # the paddle is where its lane's strip differs from it, a tile is coming
@@ -62,6 +63,8 @@ game_start --windowed --seed 7
 wait_for_game_window 20 windowed
 expect_eq "$(echo "$GAME_WINDOW" | awk '{print $4}')" "1024x768+0+0" "window geometry (screen coordinates are window coordinates)"
 focus_game_window
+# The program starts at the main menu: a mission game is chosen there.
+menu_start_game 1
 
 # The waiting panel before the first mission: a key starts it.
 start_mission Return
@@ -164,17 +167,10 @@ shot="$(screenshot tile-in-bin)"
 expect_eq "$(layer_diff "$shot" goal-strip)" 0 "pixels of the goal strip unlike the start"
 region_drawn "$shot" "$(place layer allowance-strip)" || e2e_fail "the drop-allowance lights are gone"
 
-# ESC pauses, and ESC held in the pause abandons the game: the program ends.
-# While the pause panel opens at once, the ESC that paused is still held in
-# the pause and ends it; once the panel takes its time to open, or while a
-# missed tile's failure sequence holds the loop, another ESC is needed.
-presses=0
-while game_running && [ "$presses" -lt 3 ]; do
-    presses=$((presses + 1))
-    hold_key Escape "$([ "$presses" = 1 ] && echo 0.3 || echo 1.5)"
-    deadline=$(($(now_ms) + 3000))
-    while game_running && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
-done
+# ESC held abandons the game and brings back the main menu; ESC there ends
+# the program.
+game_abandon
+menu_quit
 game_wait_exit 10
 expect_eq "$GAME_STATUS" 0 "status after ESC in the pause"
 # shellcheck disable=SC2086
@@ -183,4 +179,4 @@ expect_only_files $inputs zwonk.cfg zwonk.hgh
 # device: the captured stream (unsigned 16-bit, silence 32768) is not silence.
 sound_samples=$(od -An -tu2 -v -w2 "$E2E_SOUND" 2>/dev/null | awk '$1 != 32768 { n++ } END { print n + 0 }')
 [ "$sound_samples" -gt 10000 ] || e2e_fail "the captured sound is silent ($sound_samples samples off silence)"
-e2e_pass "paddle followed the keys, P paused, a tile lay in column $landed of the bin, ESC ($presses presses) ended with status 0"
+e2e_pass "game chosen in the menus, paddle followed the keys, P paused, a tile lay in column $landed of the bin, ESC abandoned it and ended the program from the menu with status 0"
