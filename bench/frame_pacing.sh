@@ -3,7 +3,8 @@
 # interval between presented frames and the CPU time the process uses per
 # second of wall time, once with the normal idle call (which yields the
 # processor for about a millisecond per pass) and once with ZWONK_BUSY_WAIT=1
-# (the idle call busy-waits: the baseline).
+# (the idle call busy-waits: the baseline); each idling in the main menu and
+# playing a mission game chosen there with keys.
 #
 #   bench/frame_pacing.sh [RUN_DIR]
 #
@@ -45,9 +46,60 @@ cpu_ticks() {
     awk '{print $14 + $15}' "/proc/$1/stat"
 }
 
-# measure FPS BUSY: prints "median p10 p90 frames cpu%".
+# screen_crop WxH+X+Y FILE: the region of the screen as a picture.
+screen_crop() {
+    import -window root -depth 8 -crop "$1" +repage "$2"
+}
+
+# differs A B: true when two pictures differ in any pixel.
+differs() {
+    [ "$(compare -metric AE "$1" "$2" null: 2>&1 | awk '{print $1}')" != 0 ]
+}
+
+# press_until KEY REGION BEFORE: presses KEY, each time waiting up to 1.5 s
+# for the screen region to differ from the picture BEFORE; 20 s at most.
+press_until() {
+    local key=$1 region=$2 before=$3 deadline=$((SECONDS + 20)) t
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        xdotool keydown "$key"
+        sleep 0.15
+        xdotool keyup "$key"
+        for t in 1 2 3 4 5 6 7; do
+            sleep 0.2
+            screen_crop "$region" "$tmp/now.png"
+            differs "$before" "$tmp/now.png" && return 0
+        done
+    done
+    echo "frame_pacing: $key did not change the screen within 20 s" >&2
+    exit 1
+}
+
+# The main menu's box and the status line under the bin (the choice of
+# mode's help lines, then the game's goal).
+MENU_BOX="350x370+250+90"
+STATUS_LINE="320x65+265+645"
+
+# start_mission: from the main menu, 1 until the menu's box changes, then
+# (once the help of the first mode is shown) 1 until the goal replaces it.
+start_mission() {
+    local deadline=$((SECONDS + 10))
+    sleep 1
+    screen_crop "$MENU_BOX" "$tmp/menu.png"
+    press_until 1 "$MENU_BOX" "$tmp/menu.png"
+    convert -size 320x65 xc:black -depth 8 "$tmp/black.png"
+    screen_crop "$STATUS_LINE" "$tmp/empty.png"
+    while ! differs "$tmp/empty.png" "$tmp/black.png"; do
+        [ "$SECONDS" -lt "$deadline" ] || { echo "frame_pacing: no help lines in the choice of mode" >&2; exit 1; }
+        sleep 0.2
+        screen_crop "$STATUS_LINE" "$tmp/empty.png"
+    done
+    press_until 1 "$STATUS_LINE" "$tmp/empty.png"
+}
+
+# measure WHERE FPS BUSY: prints "median p10 p90 frames cpu%" of the game
+# idling in the main menu (WHERE menu) or playing a mission game (game).
 measure() {
-    local fps=$1 busy=$2 work="$tmp/work-$1-$2"
+    local where=$1 fps=$2 busy=$3 work="$tmp/work-$1-$2-$3"
     mkdir -p "$work" "$tmp/home"
     printf 'pcm.!default {\n    type null\n}\n' >"$tmp/home/.asoundrc"
     cp "$run_dir/zwonk.dat" "$work/"
@@ -61,16 +113,37 @@ measure() {
     game=$!
     sleep "$warmup"
     kill -0 "$game" 2>/dev/null || { echo "frame_pacing: the game ended early" >&2; exit 1; }
+    if [ "$where" = game ]; then
+        start_mission
+    fi
+    # The frame log has microseconds of the monotonic clock, which is the
+    # time since boot in /proc/uptime.
+    local from_us
+    from_us="$(awk '{printf "%d", $1 * 1e6}' /proc/uptime)"
     local c0 t0 c1 t1
     c0="$(cpu_ticks "$game")"
     t0="$(date +%s%N)"
     sleep "$seconds"
     c1="$(cpu_ticks "$game")"
     t1="$(date +%s%N)"
-    # Held for a moment: the game reads the key state once per loop pass.
-    xdotool keydown Escape
-    sleep 0.2
-    xdotool keyup Escape
+    local to_us
+    to_us="$(awk '{printf "%d", $1 * 1e6}' /proc/uptime)"
+    # In the game ESC held through the pause panel's opening abandons it;
+    # ESC in the main menu then ends the program.
+    if [ "$where" = game ]; then
+        xdotool keydown Escape
+        sleep 1.6
+        xdotool keyup Escape
+        sleep 1.5
+    fi
+    local tries=0
+    while kill -0 "$game" 2>/dev/null && [ "$tries" -lt 10 ]; do
+        xdotool keydown Escape
+        sleep 0.2
+        xdotool keyup Escape
+        sleep 0.8
+        tries=$((tries + 1))
+    done
     local deadline=$((SECONDS + 20))
     while kill -0 "$game" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
         sleep 0.1
@@ -86,17 +159,19 @@ measure() {
     local cpu
     cpu="$(awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$clock_ticks" \
         'BEGIN {printf "%.1f", 100 * (c1 - c0) / hz / ((t1 - t0) / 1e9)}')"
-    awk -v skip="$warmup" 'NR == 1 {first = $1} ($1 - first) / 1e6 >= skip {if (prev) print ($1 - prev) / 1000; prev = $1}' "$log" |
+    awk -v from="$from_us" -v to="$to_us" '$1 >= from && $1 <= to {if (prev) print ($1 - prev) / 1000; prev = $1}' "$log" |
         sort -n | awk -v cpu="$cpu" '{v[NR] = $1} END {
             if (NR == 0) {print "- - - 0 " cpu; exit}
             printf "%.2f %.2f %.2f %d %s\n", v[int((NR + 1) / 2)], v[int(NR * 0.1) + 1], v[int(NR * 0.9)], NR, cpu}'
 }
 
-printf '%-5s %-10s %12s %10s %10s %8s %14s\n' FPS idle "median (ms)" "p10 (ms)" "p90 (ms)" frames "CPU % of core"
-for fps in $rates; do
-    for busy in 0 1; do
-        read -r median p10 p90 frames cpu < <(measure "$fps" "$busy")
-        printf '%-5s %-10s %12s %10s %10s %8s %14s\n' "$fps" "$([ "$busy" = 1 ] && echo busy-wait || echo 'rest(1)')" \
-            "$median" "$p10" "$p90" "$frames" "$cpu"
+printf '%-5s %-5s %-10s %12s %10s %10s %8s %14s\n' where FPS idle "median (ms)" "p10 (ms)" "p90 (ms)" frames "CPU % of core"
+for where in menu game; do
+    for fps in $rates; do
+        for busy in 0 1; do
+            read -r median p10 p90 frames cpu < <(measure "$where" "$fps" "$busy")
+            printf '%-5s %-5s %-10s %12s %10s %10s %8s %14s\n' "$where" "$fps" "$([ "$busy" = 1 ] && echo busy-wait || echo 'rest(1)')" \
+                "$median" "$p10" "$p90" "$frames" "$cpu"
+        done
     done
 done

@@ -208,6 +208,38 @@ TEST_F(Robot, LosesByMissesWhenItStopsCatching)
     EXPECT_EQ(allowedMisses(), 3);   // the new game has its lights again
 }
 
+// A game of each endless mode, started through the menus with keys: the
+// chosen mode is the one played, tiles come down the ramp, and abandoning it
+// leads back to the menu, which is then left.
+class RobotEndless : public Robot, public ::testing::WithParamInterface<GameMode> {};
+
+TEST_P(RobotEndless, StartsThroughTheMenus)
+{
+    static GameMode wanted;
+    static long chosenAt;
+    static bool tileSeen;
+    wanted = GetParam();
+    chosenAt = -1;
+    tileSeen = false;
+    simSetTimeLimit(60000);
+    robotStart(true);
+    robotSetWatcher([] {
+        if (chosenAt < 0 && gameMode == wanted && menuPlanDone())
+            chosenAt = simNow;
+        for (const RampSlot &slot : rampSlots)
+            tileSeen = tileSeen || (chosenAt >= 0 && gameMode == wanted && slot.pos != 0);
+        if (chosenAt >= 0 && quitAt < 0 && simNow > chosenAt + 8000)
+            quitAt = simNow;
+        quitWhenAsked();
+    });
+    playThroughMenus(wanted);
+    EXPECT_GE(chosenAt, 0) << "the mode was never chosen";
+    EXPECT_TRUE(tileSeen) << "no tile came down in the chosen mode";
+    EXPECT_EQ(gameMode, GameMode::NoGame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RobotEndless, ::testing::Values(GameMode::Zwonker, GameMode::Maniac));
+
 // The robot's move for the top tile on a bin set up by hand: the mission, the
 // bin (top row first, as in the zwonk tests), the paddle's stack (bottom
 // first) and what the move must be.
