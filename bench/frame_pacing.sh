@@ -41,6 +41,11 @@ trap cleanup EXIT
 xvfb_start
 clock_ticks="$(getconf CLK_TCK)"
 
+# Microseconds of the monotonic clock, the clock of the game's frame log.
+monotonic_us() {
+    python3 -c 'import time; print(int(time.monotonic() * 1e6))'
+}
+
 # CPU ticks (user + system, all threads) of a process so far.
 cpu_ticks() {
     awk '{print $14 + $15}' "/proc/$1/stat"
@@ -116,18 +121,17 @@ measure() {
     if [ "$where" = game ]; then
         start_mission
     fi
-    # The frame log has microseconds of the monotonic clock, which is the
-    # time since boot in /proc/uptime.
-    local from_us
-    from_us="$(awk '{printf "%d", $1 * 1e6}' /proc/uptime)"
+    # The frame log (written at exit) holds microseconds of the monotonic
+    # clock; the measured stretch is taken on the same clock.
+    local from_us to_us
+    from_us="$(monotonic_us)"
     local c0 t0 c1 t1
     c0="$(cpu_ticks "$game")"
     t0="$(date +%s%N)"
     sleep "$seconds"
     c1="$(cpu_ticks "$game")"
     t1="$(date +%s%N)"
-    local to_us
-    to_us="$(awk '{printf "%d", $1 * 1e6}' /proc/uptime)"
+    to_us="$(monotonic_us)"
     # In the game ESC held through the pause panel's opening abandons it;
     # ESC in the main menu then ends the program.
     if [ "$where" = game ]; then
@@ -155,7 +159,7 @@ measure() {
     wait "$game" || true
     game=""
     [ -s "$log" ] || { echo "frame_pacing: no frame log written" >&2; exit 1; }
-    # Intervals between presentations (microsecond times) after the warm-up.
+    # Intervals between presentations (microsecond times) of the measured stretch.
     local cpu
     cpu="$(awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$clock_ticks" \
         'BEGIN {printf "%.1f", 100 * (c1 - c0) / hz / ((t1 - t0) / 1e9)}')"
