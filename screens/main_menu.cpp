@@ -3,6 +3,7 @@
 // the keyboard (the high scores, the scoring demonstration, the credit plate).
 #include <allegro.h>
 
+#include "highscores/highscores.h"
 #include "rules/game_state.h"
 #include "screens/menus.h"
 #include "screens/panels.h"
@@ -51,11 +52,6 @@ enum {
 // The status line above the play field that the choice of mode writes into.
 enum { STATUS_X1 = 400, STATUS_Y1 = 0, STATUS_X2 = 700, STATUS_Y2 = 70 };
 
-// Stands in for the high-score display of all three tables until it exists.
-static void showAllHighScores()
-{
-}
-
 static bool inWindow(int at)
 {
     return panelTimer > at && panelTimer <= at + ATTRACT_WINDOW;
@@ -82,7 +78,7 @@ static void attractStep(int8_t selection, bool &entering)
     if (inWindow(ATTRACT_HIGH_SCORES)) {
         entering = true;
         zoomPanelShut(500);
-        showAllHighScores();
+        showHighScores(HighScoreDisplay::AllTables);
         waitMs(200, FrameKind::Interlude);
         panelTimer = AFTER_HIGH_SCORES;
     }
@@ -145,7 +141,7 @@ int mainMenu()
             scoringDemo();
             break;
         case ITEM_HIGH_SCORES:
-            showAllHighScores();
+            showHighScores(HighScoreDisplay::AllTables);
             waitMs(500, FrameKind::Interlude);
             clearKeyBuffer();
             break;

@@ -75,7 +75,7 @@ void watchGame()
             zwonkSaveBitmap(w.mode == GameMode::Zwonker ? "zwonker-play" : "maniac-play", simScreen);
         }
     } else if (gameMode != w.mode && w.endedAt < 0) {
-        // Game over: the flow goes on to a mission game, which the pause ends.
+        // Game over: the play loop has returned.
         w.endedAt = simNow;
         w.quitAt = simNow;
     }
@@ -83,8 +83,9 @@ void watchGame()
         simSetKey(KEY_ESC, 1);
 }
 
-// Runs the flow with the first game in the given mode until the game ends or
-// runForMs have passed.
+// Runs one game in the given mode, prepared as the game flow prepares it once
+// the mode is chosen, until the game ends or runForMs have passed (the flow
+// through the menus is the menus' and the robot's tests).
 void playEndless(GameMode mode, int seed, long runForMs, long stopZwonkingAt = -1, bool catching = true)
 {
     watch = Watch{mode, -1, -1, stopZwonkingAt, runForMs, START_PROPERTY, START_PROPERTY, 0, 0, 0, false, 0, 0, 0, 0};
@@ -92,8 +93,14 @@ void playEndless(GameMode mode, int seed, long runForMs, long stopZwonkingAt = -
     simSetTimeLimit(runForMs + 120000);
     robotStart(catching);
     robotSetWatcher(watchGame);
-    gameMode = mode;
-    runGameFlow();
+    resetPlayField();
+    startGame(mode);
+    waitingPanel(0);
+    game.bankruptPending = 0;
+    playGame();
+    // Over by itself (not abandoned from the pause at the watcher's asking).
+    if (watch.endedAt < 0 && watch.quitAt < 0)
+        watch.endedAt = simNow;
     robotStop();
     simSetKey(KEY_ESC, 0);
 }

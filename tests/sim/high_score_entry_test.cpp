@@ -20,6 +20,7 @@
 #include "rules/game_state.h"
 #include "shell/assets.h"
 #include "support/robot.h"
+#include "support/robot_menus.h"
 #include "support/sim.h"
 #include "support/test_support.h"
 
@@ -349,7 +350,7 @@ TEST_F(HighScoreEntryTest, TheHeadlinesInBothLanguages)
     destroy_bitmap(expected);
 }
 
-// The robot plays a mission game through the real flow; once it reaches the
+// The robot plays a mission game chosen in the menus; once it reaches the
 // third mission its allowance runs out. The game qualifies, the name is
 // typed, and the file holds it with the game's score and mission.
 TEST_F(HighScoreEntryTest, TheRobotsGameEndsInTheTable)
@@ -387,11 +388,16 @@ TEST_F(HighScoreEntryTest, TheRobotsGameEndsInTheTable)
             finalMission = game.missionNumber;
             typeKeys(simNow + TypingStarts, {KEY_R, KEY_O, KEY_B, KEY_O, KEY_ENTER, KEY_SPACE});
         }
-        if (quitAt < 0 && (robotReport.gamesStarted >= 2 || simNow > 800000))
-            quitAt = simNow + 500;
-        if (quitAt >= 0 && simNow >= quitAt)
-            simSetKey(KEY_ESC, 1);
+        // Back in the main menu after the entry, ESC leaves; a game that goes
+        // on too long is abandoned from the pause first.
+        menuStep();
+        if (quitAt < 0 && fanfareAt >= 0 && gameMode == GameMode::NoGame && menuPlanDone()) {
+            quitAt = simNow;
+            menuPlanQuit();
+        }
+        simSetKey(KEY_ESC, quitAt < 0 && simNow > 800000 && gameMode != GameMode::NoGame);
     });
+    menuPlanGame(GameMode::Mission);
     runGameFlow();
     robotStop();
     ASSERT_GE(fanfareAt, 0) << "no high-score entry";

@@ -12,6 +12,7 @@
 #include "screens/menus.h"
 #include "screens/panels.h"
 #include "shell/assets.h"
+#include "shell/frame_layers.h"
 #include "shell/panel.h"
 #include "shell/platform.h"
 #include "shell/timers.h"
@@ -32,7 +33,7 @@ bool menuOnScreen()
     for (int i = 30; i < MenuW - 30; i += 10) {
         for (int k = 0; k < 2; k++) {
             const int bx = k == 0 ? i : 8, by = k == 0 ? 8 : i;
-            const int want = getpixel(assets.BackgroundSurface, PANEL_AREA_X + bx, by);
+            const int want = getpixel(assets.BackgroundSurface, PanelPictureX + bx, PanelPictureY + by);
             if (want == 0)
                 continue;
             compared++;
@@ -221,12 +222,16 @@ TEST_F(Menus, DirectChoiceReadsOneTypedKey)
 
 // -------------------------------------------------------- the main menu ---
 
+// The high-score display of the main menu: the three tables, each for 7 s
+// when no key is pressed.
+const long HighScoresMs = 3 * 7000;
+
 // Left alone: the high scores at 10 s, the demonstration 10 s after they
 // end, the credit plate 10 s after that for 5 s, and then the cycle again.
 TEST_F(Menus, AttractCycleRunsWhileNobodyTouchesAKey)
 {
     extraHook = [] {
-        if (simNow == 60000)
+        if (simNow == 80000)
             menuPlanQuit();
     };
     EXPECT_EQ(mainMenu(), 1);
@@ -235,8 +240,8 @@ TEST_F(Menus, AttractCycleRunsWhileNobodyTouchesAKey)
     ASSERT_GE(watch.hidden.size(), 6u);
     const Span first = watch.hidden[1], second = watch.hidden[2];
     EXPECT_NEAR(first.from, 10000, 120) << "the high scores come after 10 s";
-    // Zoomed out, 200 ms of an interlude, zoomed in again.
-    EXPECT_NEAR(first.to - first.from, 500 + 200 + 500, 60);
+    // Zoomed out, the tables, 200 ms of an interlude, zoomed in again.
+    EXPECT_NEAR(first.to - first.from, 500 + HighScoresMs + 200 + 500, 150);
     // The wait counts from the end of the step, before the panel zooms in.
     EXPECT_NEAR(second.from - (first.to - 500), 10000 - 100, 120) << "the demonstration 10 s after the high scores";
     EXPECT_NEAR(second.to - second.from, 500 + 500, 60);
@@ -265,28 +270,31 @@ TEST_F(Menus, CursorMoveRestartsTheAttractWait)
     EXPECT_NEAR(watch.hidden[1].from, 8000 + 10000, 120);
 }
 
-// 3: the panel zooms out at once for the high scores and comes back, zoomed
-// in; ESC then leaves at once, without a question.
+// 3: the panel zooms out at once for the high scores (the three tables) and
+// comes back, zoomed in; ESC then leaves at once, without a question.
 TEST_F(Menus, ThreeShowsTheHighScoresAndEscLeaves)
 {
-    static long typedAt;
-    typedAt = -1;
+    static long typedAt, backAt;
+    typedAt = backAt = -1;
     extraHook = [] {
         if (simNow == 1500) {
             menuPlan(KEY_3);
             typedAt = simNow;
         }
-        if (simNow == 5000)
+        if (backAt < 0 && watch.hidden.size() == 2 && watch.hidden[1].to >= 0) {
+            backAt = simNow;
             menuPlanQuit();
+        }
     };
     EXPECT_EQ(mainMenu(), 1);
     ASSERT_EQ(watch.clicks.size(), 2u);
     EXPECT_NEAR(watch.clicks[0], typedAt, 20);
     ASSERT_EQ(watch.hidden.size(), 3u);
-    // The zoom out starts with the click; the next frames show it.
+    // The zoom out starts with the click; the next frames show it. Then the
+    // tables, half a second, the zoom in.
     EXPECT_NEAR(watch.hidden[1].from, watch.clicks[0], 110);
-    EXPECT_NEAR(watch.hidden[1].to - watch.clicks[0], 400 + 500 + 500, 110);
-    EXPECT_NEAR(watch.clicks[1], 5000, 20) << "ESC leaves without a question";
+    EXPECT_NEAR(watch.hidden[1].to - watch.clicks[0], 400 + HighScoresMs + 500 + 500, 150);
+    EXPECT_NEAR(watch.clicks[1], backAt, 20) << "ESC leaves without a question";
     EXPECT_NEAR(simNow, watch.clicks[1] + 400, 5) << "once the panel has zoomed out";
 }
 

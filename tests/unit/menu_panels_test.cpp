@@ -11,6 +11,7 @@
 #include "flow/settings.h"
 #include "screens/panels.h"
 #include "shell/assets.h"
+#include "shell/frame_layers.h"
 #include "shell/panel.h"
 #include "shell/timers.h"
 #include "support/test_support.h"
@@ -52,7 +53,7 @@ struct MenuCase {
     std::vector<Line> lines;
 };
 
-const int Area = 1100;   // left edge of the panel box on BackgroundSurface
+const int Area = PanelPictureX;   // left edge of the panel box on BackgroundSurface
 const int SEL = -1;      // the selected item: the font's own colours
 
 #define MENU_BOX 350, 370
