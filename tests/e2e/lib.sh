@@ -532,6 +532,7 @@ menu_shown() {
 # menu_wait SECONDS NAME: screenshots until the main menu is shown.
 menu_wait() {
     local deadline=$(($(now_ms) + $1 * 1000)) shot
+    [ -f "$E2E_REF/panel-main-menu.bmp" ] || reference_make
     while :; do
         game_running || e2e_fail "the game ended before the main menu was shown"
         shot="$(screenshot "$2")"

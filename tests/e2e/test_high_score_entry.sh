@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A name typed after a qualifying game in the real binary: zwonk.hgh starts
 # with a mission table of nothing but zero scores, so any finished game
-# enters at place 1. Return starts the first mission; then nobody touches
-# the keys, the tiles fall past the paddle and the game is lost; after the fanfare the table and the name field come
-# up, "E2E" and Enter are typed, and the file then holds the name, the score
-# of the lost game and mission 1. ESC in the next game ends the program.
+# enters at place 1. A mission game is chosen in the menus and Return starts
+# its first mission; then nobody touches the keys, the tiles fall past the
+# paddle and the game is lost; after the fanfare the table and the name field
+# come up, "E2E" and Enter are typed, and the file then holds the name, the score
+# of the lost game and mission 1. The main menu comes back, and ESC there
+# ends the program.
 # Screenshots go to test-output/test_high_score_entry/.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_need_data
@@ -28,6 +30,8 @@ inputs="$(cd "$E2E_WORK" && ls -A)"
 game_start --windowed --seed 11
 wait_for_game_window 20 windowed
 focus_game_window
+# The program starts at the main menu: a mission game is chosen there.
+menu_start_game 1
 start_mission Return
 
 # The game is lost by misses and the fanfare plays for 3 s: wait for the table.
@@ -63,19 +67,12 @@ old_place_two="$(dd if="$E2E_WORK/zwonk.hgh" bs=1 skip=11 count=10 2>/dev/null)"
 expect_eq "$old_place_two" ".........." "place 2 (the old place 1)"
 expect_eq "$(stat -c %s "$E2E_WORK/zwonk.hgh")" 541 "size of zwonk.hgh after the entry"
 
-# A key ends the second display; the next game begins, and ESC (pause, then
-# abandon) ends the program.
+# A key ends the second display; the main menu comes back, and ESC there
+# ends the program.
 send_keys space
-sleep 1
-presses=0
-while game_running && [ "$presses" -lt 3 ]; do
-    presses=$((presses + 1))
-    hold_key Escape "$([ "$presses" = 1 ] && echo 0.3 || echo 1.5)"
-    deadline=$(($(now_ms) + 3000))
-    while game_running && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
-done
+menu_quit
 game_wait_exit 10
-expect_eq "$GAME_STATUS" 0 "status after ESC in the pause"
+expect_eq "$GAME_STATUS" 0 "status after ESC in the main menu"
 # shellcheck disable=SC2086
 expect_only_files $inputs zwonk.cfg
 e2e_pass "a lost game of $score points entered place 1 as 'E2E', in zwonk.hgh with mission 1"
