@@ -6,6 +6,7 @@
 
 #include "flow/game_flow.h"
 #include "flow/settings.h"
+#include "flow/waiting_panel.h"
 #include "playfield/bin_drop.h"
 #include "playfield/playfield.h"
 #include "rules/endless_modes.h"
@@ -95,7 +96,7 @@ void playEndless(GameMode mode, int seed, long runForMs, long stopZwonkingAt = -
     robotSetWatcher(watchGame);
     resetPlayField();
     startGame(mode);
-    waitingPanel(0);
+    waitingPanel(false);
     game.bankruptPending = 0;
     playGame();
     // Over by itself (not abandoned from the pause at the watcher's asking).

@@ -347,15 +347,17 @@ TEST_F(PlayLoop, FlowReturnsToTheMenuAfterALostAndAnAbandonedGame)
     menuPlanGame(GameMode::Mission);
     extraHook = [] {
         menuStep();
-        // A game chosen in the menu waits for a key in its waiting panel;
-        // it runs once the ramp moves (the stream's timer starts again).
-        if (chosenAt < 0 && gameMode == GameMode::Mission && menuPlanDone()) {
+        // A game chosen in the menu waits for a key in its waiting panel,
+        // which does not look for keys while it moves: Enter is typed until
+        // the game runs, which shows as the ramp moving (the stream's timer
+        // starts again).
+        if (chosenAt < 0 && gameMode == GameMode::Mission && menuPlanDone())
             chosenAt = simNow;
-            simPressAt(simNow + 100, KEY_ENTER);
-            simReleaseAt(simNow + 150, KEY_ENTER);
-        }
-        const bool rampStarted = chosenAt >= 0 && simNow > chosenAt + 100 && stepTimer < lastStepTimer;
+        const bool rampStarted = chosenAt >= 0 && stepTimer < lastStepTimer;
         lastStepTimer = stepTimer;
+        const bool waiting = chosenAt >= 0 && (startedAt < 0 || (chosenAt > lostAt && restartedAt < 0));
+        if (waiting && !rampStarted && (simNow - chosenAt) % 300 == 100)
+            simTap(KEY_ENTER, 30);
         if (startedAt < 0 && rampStarted)
             startedAt = simNow;
         // Three misses and, 200 ms later, the fourth (the lights flash, the

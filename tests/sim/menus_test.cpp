@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "flow/saved_game.h"
 #include "flow/settings.h"
 #include "rules/game_state.h"
 #include "screens/menus.h"
@@ -445,4 +450,100 @@ TEST_F(Menus, StatusLineShowsTheHighlightedModesHelp)
     destroy_bitmap(want);
     for (BITMAP *b : seen)
         destroy_bitmap(b);
+}
+
+// ------------------------------------------------------------- restore ---
+
+namespace {
+
+// A file of each test's own: the tests run side by side in one folder.
+std::string SaveFile;
+
+bool fileThere(const std::string &path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+// A saved game of mission 7 with 2500 points, then a fresh game state.
+void writeSavedGame()
+{
+    game.missionNumber = 7;
+    game.score = 2500;
+    game.zwonkerTotal = 300;
+    ASSERT_TRUE(saveGame());
+    game = GameState();
+}
+
+}  // namespace
+
+class MenusRestore : public Menus {
+protected:
+    void SetUp() override
+    {
+        Menus::SetUp();
+        mkdir((std::string(ZWONK_RUN_DIR) + "/test-output").c_str(), 0755);
+        SaveFile = std::string(ZWONK_RUN_DIR) + "/test-output/" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sav";
+        unlink(SaveFile.c_str());
+        setSavedGamePath(SaveFile.c_str());
+    }
+    void TearDown() override
+    {
+        unlink(SaveFile.c_str());
+        setSavedGamePath("zwonk.sav");
+        Menus::TearDown();
+    }
+};
+
+// The restore loads the saved game and consumes its file; with F12 held the
+// file stays, so that the game can be resumed again.
+TEST_F(MenusRestore, RestoreLoadsTheSavedGameAndDeletesItUnlessF12)
+{
+    struct Case {
+        const char *name;
+        int key;
+        bool kept;
+    };
+    const Case cases[] = {{"4 typed", KEY_4, false}, {"F12 held", KEY_F12, true}};
+    for (const Case &c : cases) {
+        writeSavedGame();
+        ASSERT_TRUE(fileThere(SaveFile));
+        static int key;
+        key = c.key;
+        extraHook = [] {
+            if (simNow % 1000 == 999) {
+                if (key == KEY_F12)
+                    simTap(KEY_F12, 40);
+                else
+                    menuPlan(key);
+            }
+        };
+        gameMode = GameMode::NoGame;
+        EXPECT_EQ(chooseMode(), 0) << c.name;
+        simSetKey(KEY_F12, 0);
+        EXPECT_EQ(gameMode, GameMode::RestoredMission) << c.name;
+        EXPECT_EQ(game.missionNumber, 7) << c.name;
+        EXPECT_EQ(game.score, 2500) << c.name;
+        EXPECT_EQ(fileThere(SaveFile), c.kept) << c.name;
+        unlink(SaveFile.c_str());
+    }
+}
+
+// A damaged file is no saved game: confirming the restore does nothing, and
+// the file is left as it was.
+TEST_F(MenusRestore, DamagedSavedGameIsNotRestored)
+{
+    FILE *f = fopen(SaveFile.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("not a game", f);
+    fclose(f);
+    extraHook = [] {
+        if (simNow == 1000)
+            menuPlan(KEY_4);
+        if (simNow == 2000)
+            menuPlanQuit();
+    };
+    EXPECT_EQ(chooseMode(), 1);
+    EXPECT_EQ(gameMode, GameMode::NoGame);
+    EXPECT_TRUE(fileThere(SaveFile));
 }

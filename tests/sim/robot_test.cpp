@@ -8,9 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <string>
 #include <vector>
 
 #include "flow/game_flow.h"
+#include "flow/saved_game.h"
 #include "flow/settings.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
@@ -162,11 +166,11 @@ TEST_F(Robot, EachTallyAddsTheTileBonusAndTheMissionsBonus)
     robotStart(true);
     robotSetWatcher([] {
         watchTallies();
-        if (quitAt < 0 && (game.missionNumber >= 4 || robotReport.gamesStarted >= 2))
+        if (quitAt < 0 && game.missionNumber >= 4)
             quitAt = simNow + 2000;   // into the waiting panel of mission 4
         quitWhenAsked();
     });
-    runGameFlow();
+    playThroughMenus(GameMode::Mission);
     robotStop();
     EXPECT_EQ(robotReport.gamesStarted, 1);
     ASSERT_EQ(tallies.size(), 3u);
@@ -206,6 +210,78 @@ TEST_F(Robot, LosesByMissesWhenItStopsCatching)
     EXPECT_EQ(robotReport.drops, 0);
     EXPECT_GE(robotReport.falls, 4);
     EXPECT_EQ(allowedMisses(), 3);   // the new game has its lights again
+}
+
+// A mission game chosen in the menus is saved with F4 in the waiting panel
+// after mission 2, which leads back to the main menu; a new run of the flow
+// restores it there and resumes mission 3 with the same score.
+namespace {
+const std::string SavedGameFile = std::string(ZWONK_RUN_DIR) + "/test-output/robot-zwonk.sav";
+long savedScore;
+bool savePressed;
+long restoredMission, restoredScore;
+}  // namespace
+
+TEST_F(Robot, SavedAfterMissionTwoAndRestoredAtMissionThree)
+{
+    mkdir((std::string(ZWONK_RUN_DIR) + "/test-output").c_str(), 0755);
+    unlink(SavedGameFile.c_str());
+    setSavedGamePath(SavedGameFile.c_str());
+    savedScore = -1;
+    savePressed = false;
+    srand(3);
+    simSetTimeLimit(2 * giveUpMs);
+    robotStart(true);
+    robotSetWatcher([] {
+        if (quitAt < 0 && simNow > giveUpMs)
+            quitAt = simNow;   // stuck: the test fails below
+        if (game.missionNumber == 3 && !savePressed) {
+            // Mission 3 is loaded and its waiting panel comes: from here on
+            // F4 is typed instead of the robot's Enter, until the file is there.
+            savePressed = true;
+            simSetTickHook([] {
+                menuStep();
+                if (savedScore < 0 && savedGameAvailable()) {
+                    savedScore = game.score;
+                    menuPlanQuit();
+                }
+                if (savedScore < 0 && simNow % 200 == 0)
+                    simTap(KEY_F4, 30);
+                if (simNow > giveUpMs)
+                    menuPlanQuit();
+            });
+        }
+        quitWhenAsked();
+    });
+    playThroughMenus(GameMode::Mission);
+    robotStop();
+    ASSERT_GE(savedScore, 0) << "no saved game";
+    EXPECT_EQ(gameMode, GameMode::Mission) << "a saved game keeps its mode until the menu chooses another";
+
+    // A new run: a fresh program state, the file on disk.
+    zwonkTestResetState();
+    restoredMission = restoredScore = -1;
+    menuPlanGame(GameMode::RestoredMission);
+    simSetTimeLimit(simNow + 60000);
+    simSetTickHook([] {
+        menuStep();
+        if (restoredMission < 0 && gameMode == GameMode::Mission && menuPlanDone()) {
+            restoredMission = game.missionNumber;
+            restoredScore = game.score;
+            simSetKey(KEY_ESC, 1);   // the waiting panel goes, the pause opens, the game is abandoned
+        }
+        if (restoredMission >= 0 && gameMode == GameMode::NoGame && menuPlanDone()) {
+            simSetKey(KEY_ESC, 0);
+            menuPlanQuit();
+        }
+    });
+    runGameFlow();
+    simSetTickHook(nullptr);
+    EXPECT_EQ(restoredMission, 3);
+    EXPECT_EQ(restoredScore, savedScore);
+    EXPECT_FALSE(savedGameAvailable()) << "the restore consumes the saved game";
+    unlink(SavedGameFile.c_str());
+    setSavedGamePath("zwonk.sav");
 }
 
 // A game of each endless mode, started through the menus with keys: the
