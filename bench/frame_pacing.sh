@@ -83,9 +83,11 @@ press_until() {
 # mode's help lines, then the game's goal).
 MENU_BOX="350x370+250+90"
 STATUS_LINE="320x65+265+645"
+RAMP_TOP="400x68+226+100"
 
 # start_mission: from the main menu, 1 until the menu's box changes, then
-# (once the help of the first mode is shown) 1 until the goal replaces it.
+# (once the help of the first mode is shown) 1 until the goal replaces it,
+# then Return until the mission runs.
 start_mission() {
     local deadline=$((SECONDS + 10))
     sleep 1
@@ -99,6 +101,10 @@ start_mission() {
         screen_crop "$STATUS_LINE" "$tmp/empty.png"
     done
     press_until 1 "$STATUS_LINE" "$tmp/empty.png"
+    # The first mission's waiting panel goes on a key: Return until tiles
+    # come down the upper ramp.
+    screen_crop "$RAMP_TOP" "$tmp/ramp.png"
+    press_until Return "$RAMP_TOP" "$tmp/ramp.png"
 }
 
 # measure WHERE FPS BUSY: prints "median p10 p90 frames cpu%" of the game
