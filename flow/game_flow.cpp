@@ -30,7 +30,6 @@ enum { ACCEL_STEP_TIMER = 59 };
 // Only tiles up to this code go back up the ramp (never the joker).
 enum { HIGHEST_THROWN_CODE = 19 };
 
-
 void prepareGame()
 {
     if (gameMode == GameMode::RestoredMission) {

@@ -6,6 +6,7 @@
 
 #include "flow/settings.h"
 #include "shell/assets.h"
+#include "shell/palette.h"
 #include "shell/platform.h"
 #include "shell/timers.h"
 
@@ -13,7 +14,7 @@
 enum { CLICK_VOLUME = 155, CLICK_PAN = 155, CLICK_FREQUENCY = 1000 };
 
 // The settings screens' help: two lines centred on the frame, English first.
-enum { HELP_X = 480, HELP_Y1 = 50, HELP_Y2 = 80, HELP_COLOUR = 10 };
+enum { HELP_X = 480, HELP_Y1 = 50, HELP_Y2 = 80 };
 static const char *const SettingsHelp[2][2] = {
     {"use up/down keys to select and", "left/right to change values"},
     {"benutze Cursor Auf/Ab um zu w(hlen,", "und Cursor Links/Rechts um zu (ndern"},
@@ -49,8 +50,8 @@ void menuCursor(int8_t &selection, int count)
 void drawSettingsHelp()
 {
     const char *const *lines = SettingsHelp[languageRow()];
-    textout_centre_ex(assets.ComposeBuffer, assets.TextFont, lines[0], HELP_X, HELP_Y1, HELP_COLOUR, -1);
-    textout_centre_ex(assets.ComposeBuffer, assets.TextFont, lines[1], HELP_X, HELP_Y2, HELP_COLOUR, -1);
+    textout_centre_ex(assets.ComposeBuffer, assets.TextFont, lines[0], HELP_X, HELP_Y1, COLOUR_SETTINGS_HELP, -1);
+    textout_centre_ex(assets.ComposeBuffer, assets.TextFont, lines[1], HELP_X, HELP_Y2, COLOUR_SETTINGS_HELP, -1);
 }
 
 int readDirectChoice(int count)

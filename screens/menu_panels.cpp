@@ -8,6 +8,8 @@
 #include "flow/settings.h"
 #include "screens/panel_text.h"
 #include "shell/assets.h"
+#include "shell/frame_layers.h"
+#include "shell/palette.h"
 #include "shell/timers.h"
 
 namespace {
@@ -37,8 +39,10 @@ struct FixedLine {
     int y;
     int colour;
 };
-const FixedLine PromptLines[4] = {
-    {LineFont::Title, 40, -1}, {LineFont::Text, 110, 51}, {LineFont::Text, 140, 51}, {LineFont::Text, 290, 49}};
+const FixedLine PromptLines[4] = {{LineFont::Title, 40, COLOUR_FONT_OWN},
+                                   {LineFont::Text, 110, COLOUR_MENU_PROMPT},
+                                   {LineFont::Text, 140, COLOUR_MENU_PROMPT},
+                                   {LineFont::Text, 290, COLOUR_MENU_QUESTION}};
 const char *const PromptTexts[2][4] = {
     {"redefine keys", "please press your", "desired key for", "F1 -> set default keys"},
     {"Tasten $ndern", "bitte dr%cke die", "gew%nschte Taste f%r", "F1 -> Standardeinstellung"},
@@ -92,27 +96,13 @@ const char *const DisplayItems[2][3] = {
 };
 // A yes/no setting: index 0 for no, 1 for yes.
 const char *const YesNo[2][2] = {{"no", "yes"}, {"nein", "ja"}};
-const int YesNoColour[2] = {12, 10};
+const int YesNoColour[2] = {COLOUR_MENU_NO, COLOUR_MENU_YES};
 
 // ------------------------------------------------------------ the colours ---
 
-enum {
-    SELECTED = -1,         // the font's own colours
-    UNSELECTED = 3,
-    NAVIGATION = 211,      // a line that leads to another screen
-    NAVIGATION_ON = 210,   // ... while it is selected
-    EXIT_COLOUR = 10,
-    GREYED = 22,
-    COMPLAINT_COLOUR = 12,
-    KEY_NAME_COLOUR = 14,
-    PROMPT_COLOUR = 51,
-    SUMMARY_COLOUR = 49,
-    RAMP_NUMBER_COLOUR = 11,
-    APPLY_COLOUR = 215,
-};
-
-int itemColour(bool selected) { return selected ? SELECTED : UNSELECTED; }
-int navigationColour(bool selected) { return selected ? NAVIGATION_ON : NAVIGATION; }
+// The selected item is drawn in the font's own colours.
+int itemColour(bool selected) { return selected ? COLOUR_FONT_OWN : COLOUR_MENU_ITEM; }
+int navigationColour(bool selected) { return selected ? COLOUR_MENU_NAVIGATION_ON : COLOUR_MENU_NAVIGATION; }
 
 void boxNumber(int number, int x, int y, int colour)
 {
@@ -132,7 +122,7 @@ void drawYesNo(LineFont which, int setting, int y)
 void drawMainMenu(int selected)
 {
     const int L = languageRow();
-    boxTextCentre(LineFont::Title, MainMenuTitle[L], 35, -1);
+    boxTextCentre(LineFont::Title, MainMenuTitle[L], 35, COLOUR_FONT_OWN);
     for (int k = 1; k <= MAIN_ITEMS; k++)
         boxTextCentre(LineFont::Text, MainMenuItems[L][k - 1], 75 + 35 * k, itemColour(k == selected));
 }
@@ -143,23 +133,23 @@ void drawKeyPrompt(int action, int scancode, int complaint)
     for (int i = 0; i < 4; i++)
         boxTextCentre(PromptLines[i].font, PromptTexts[L][i], PromptLines[i].y, PromptLines[i].colour);
     if (complaint >= 1 && complaint <= 3)
-        boxTextCentre(LineFont::Text, Complaints[L][complaint - 1], 260, COMPLAINT_COLOUR);
+        boxTextCentre(LineFont::Text, Complaints[L][complaint - 1], 260, COLOUR_MENU_COMPLAINT);
     if (action >= 0 && action < ACTIONS)
-        boxTextCentre(LineFont::Text, PromptActions[L][action], 180, -1);
-    boxTextCentre(LineFont::Library, CurrentKey[L], 220, PROMPT_COLOUR);
-    boxTextCentre(LineFont::Library, keyName(scancode), 240, KEY_NAME_COLOUR);
+        boxTextCentre(LineFont::Text, PromptActions[L][action], 180, COLOUR_FONT_OWN);
+    boxTextCentre(LineFont::Library, CurrentKey[L], 220, COLOUR_MENU_PROMPT);
+    boxTextCentre(LineFont::Library, keyName(scancode), 240, COLOUR_MENU_KEY_NAME);
 }
 
 void drawKeySummary(int before)
 {
     const int L = languageRow();
     const int form = before != 0 ? 1 : 0;
-    boxTextCentre(LineFont::Text, SummaryHeading[L][form], 40, SUMMARY_COLOUR);
+    boxTextCentre(LineFont::Text, SummaryHeading[L][form], 40, COLOUR_MENU_QUESTION);
     for (int i = 0; i < ACTIONS; i++) {
-        boxTextCentre(LineFont::Text, SummaryActions[L][i], 90 + 60 * i, -1);
-        boxTextCentre(LineFont::Library, keyName(keyBindings.keys[i]), 120 + 60 * i, KEY_NAME_COLOUR);
+        boxTextCentre(LineFont::Text, SummaryActions[L][i], 90 + 60 * i, COLOUR_FONT_OWN);
+        boxTextCentre(LineFont::Library, keyName(keyBindings.keys[i]), 120 + 60 * i, COLOUR_MENU_KEY_NAME);
     }
-    boxTextCentre(LineFont::Text, SummaryQuestion[L][form], 400, SUMMARY_COLOUR);
+    boxTextCentre(LineFont::Text, SummaryQuestion[L][form], 400, COLOUR_MENU_QUESTION);
 }
 
 // restorable: whether the choice of mode found a saved game it can resume;
@@ -167,12 +157,12 @@ void drawKeySummary(int before)
 void drawModeChoice(int selected, int restorable)
 {
     const int L = languageRow();
-    boxTextCentre(LineFont::Title, ModeTitle[L][0], 40, -1);
-    boxTextCentre(LineFont::Title, ModeTitle[L][1], 80, -1);
+    boxTextCentre(LineFont::Title, ModeTitle[L][0], 40, COLOUR_FONT_OWN);
+    boxTextCentre(LineFont::Title, ModeTitle[L][1], 80, COLOUR_FONT_OWN);
     for (int k = 1; k <= MODE_ITEMS; k++) {
         int colour = itemColour(k == selected);
         if (k == MODE_ITEM_RESTORE && !restorable)
-            colour = GREYED;
+            colour = COLOUR_MENU_GREYED;
         boxTextCentre(LineFont::Text, ModeItems[L][k - 1], 100 + 40 * k, colour);
     }
 }
@@ -182,14 +172,14 @@ void drawModeChoice(int selected, int restorable)
 void drawColourSettings(int selected, int outer, int inner)
 {
     const int L = languageRow();
-    boxTextCentre(LineFont::Text, SettingsExit[L], 290, EXIT_COLOUR);
+    boxTextCentre(LineFont::Text, SettingsExit[L], 290, COLOUR_MENU_EXIT);
     if (selected <= 1) {
         plainPanel = true;
-        boxNumber(settings.Rampcolor, 280, 240, RAMP_NUMBER_COLOUR);
+        boxNumber(settings.Rampcolor, 280, 240, COLOUR_MENU_RAMP_NUMBER);
         return;
     }
-    boxTextCentre(LineFont::Text, ColourTexts[L][0], 60, UNSELECTED);
-    boxText(LineFont::Text, ColourTexts[L][1], 155, 190, APPLY_COLOUR);
+    boxTextCentre(LineFont::Text, ColourTexts[L][0], 60, COLOUR_MENU_ITEM);
+    boxText(LineFont::Text, ColourTexts[L][1], 155, 190, COLOUR_MENU_APPLY);
     boxTextCentre(LineFont::Text, ColourTexts[L][2], 250, navigationColour(selected == 4));
     plainPanel = false;
     const int colours[2] = {outer, inner};
@@ -204,8 +194,8 @@ void drawSoundSettings(int selected)
 {
     const int L = languageRow();
     const int volumes[VOLUMES] = {settings.music, settings.zwonk, settings.drop, settings.away, settings.fall};
-    boxTextCentre(LineFont::Title, SoundTitle[L], 40, -1);
-    boxTextCentre(LineFont::Text, SettingsExit[L], 290, EXIT_COLOUR);
+    boxTextCentre(LineFont::Title, SoundTitle[L], 40, COLOUR_FONT_OWN);
+    boxTextCentre(LineFont::Text, SettingsExit[L], 290, COLOUR_MENU_EXIT);
     for (int i = 0; i < VOLUMES; i++) {
         const int colour = itemColour(i == selected - 1);
         boxText(LineFont::Text, VolumeLabels[L][i], VolumeLabelX[L], 90 + 23 * i, colour);
@@ -216,24 +206,25 @@ void drawSoundSettings(int selected)
 }
 
 // The preview of the scoring line while its switch is selected: two zwonk
-// pictures and a score in the lower display, kept up for half a second.
-enum { PREVIEW_X1 = 400, PREVIEW_Y1 = 160, PREVIEW_X2 = 750, PREVIEW_Y2 = 205, PREVIEW_CENTRE = 600 };
-enum { PREVIEW_TENTHS = 5 };
+// pictures (a horizontal and a diagonal three) and a score in the scoring
+// line's region, kept up for half a second after the last rendering.
+enum { PREVIEW_CENTRE = 600, PREVIEW_TENTHS = 5 };
 
 void drawScoringPreview()
 {
     BITMAP *overlay = assets.OverlaySurface;
-    rectfill(overlay, PREVIEW_X1, PREVIEW_Y1, PREVIEW_X2, PREVIEW_Y2, 0);
-    textout_ex(overlay, assets.ScoreFont, "AG", PREVIEW_X1, PREVIEW_Y1, -1, -1);
-    textout_centre_ex(overlay, assets.ScoreFont, "1 # 300", PREVIEW_CENTRE, PREVIEW_Y1, -1, -1);
+    const SurfaceRegion &r = ScoringLineRegion;
+    rectfill(overlay, r.x, r.y, r.x + r.w, r.y + r.h, COLOUR_TRANSPARENT);
+    textout_ex(overlay, assets.ScoreFont, "AG", r.x, r.y, COLOUR_FONT_OWN, -1);
+    textout_centre_ex(overlay, assets.ScoreFont, "1 # 300", PREVIEW_CENTRE, r.y, COLOUR_FONT_OWN, -1);
     scoringCountdown = PREVIEW_TENTHS;
 }
 
 void drawDisplaySettings(int selected)
 {
     const int L = languageRow();
-    boxTextCentre(LineFont::Title, DisplayTitle[L], 40, -1);
-    boxTextCentre(LineFont::Text, SettingsExit[L], 290, EXIT_COLOUR);
+    boxTextCentre(LineFont::Title, DisplayTitle[L], 40, COLOUR_FONT_OWN);
+    boxTextCentre(LineFont::Text, SettingsExit[L], 290, COLOUR_MENU_EXIT);
     for (int i = 0; i < 3; i++) {
         const bool on = i == selected - 1;
         boxTextCentre(LineFont::Text, DisplayItems[L][i], 100 + 75 * i, i == 2 ? navigationColour(on) : itemColour(on));

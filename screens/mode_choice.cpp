@@ -9,6 +9,7 @@
 #include "screens/menus.h"
 #include "screens/panels.h"
 #include "shell/assets.h"
+#include "shell/palette.h"
 #include "shell/panel.h"
 #include "shell/platform.h"
 #include "shell/timers.h"
@@ -35,7 +36,7 @@ enum { MODE_W = 350, MODE_H = 360, MODE_X = 300, MODE_Y = 145 };
 
 // The status line on OverlaySurface and its help lines.
 enum { STATUS_X1 = 390, STATUS_Y1 = 10, STATUS_X2 = 710, STATUS_Y2 = 70 };
-enum { HELP_X = 550, HELP_Y = 20, HELP_LINE_STEP = 15, HELP_COLOUR = 43 };
+enum { HELP_X = 550, HELP_Y = 20, HELP_LINE_STEP = 15 };
 
 static void clearStatusLine()
 {
@@ -49,7 +50,7 @@ static void drawModeHelp(int8_t selection)
         return;
     const char *const *lines = ModeHelp[languageRow()][selection - ITEM_MISSION];
     for (int i = 0; i < 3; i++)
-        textout_centre_ex(assets.OverlaySurface, font, lines[i], HELP_X, HELP_Y + HELP_LINE_STEP * i, HELP_COLOUR, -1);
+        textout_centre_ex(assets.OverlaySurface, font, lines[i], HELP_X, HELP_Y + HELP_LINE_STEP * i, COLOUR_MODE_HELP, -1);
 }
 
 // The restore, when there is a saved game that loads: the file is consumed

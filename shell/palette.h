@@ -57,6 +57,30 @@ enum PaletteIndex {
     COLOUR_SHEET_FIRST = 41,
     COLOUR_SHEET_RULE = 31,
 
+    // The menus and settings panels: the items not selected (the selected
+    // one is in the font's own colours), a line leading to another screen and
+    // the same selected, the way out of the settings, the restore without a
+    // saved game.
+    COLOUR_MENU_ITEM = 3,
+    COLOUR_MENU_NAVIGATION = 211,
+    COLOUR_MENU_NAVIGATION_ON = 210,
+    COLOUR_MENU_EXIT = 10,
+    COLOUR_MENU_GREYED = 22,
+    // The key redefinition: a refused key, the key names, the prompt, the
+    // heading and question of the summary.
+    COLOUR_MENU_COMPLAINT = 12,
+    COLOUR_MENU_KEY_NAME = 14,
+    COLOUR_MENU_PROMPT = 51,
+    COLOUR_MENU_QUESTION = 49,
+    // The settings panels: the ramp colour's number, "apply", a yes/no switch.
+    COLOUR_MENU_RAMP_NUMBER = 11,
+    COLOUR_MENU_APPLY = 215,
+    COLOUR_MENU_NO = 12,
+    COLOUR_MENU_YES = 10,
+    // The settings screens' help lines; the modes' help in the status line.
+    COLOUR_SETTINGS_HELP = 10,
+    COLOUR_MODE_HELP = 43,
+
     // A data-file colour font drawn in its own colours.
     COLOUR_FONT_OWN = -1,
 };
