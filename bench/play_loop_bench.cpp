@@ -19,13 +19,16 @@ static const long PlayMs = 60000;
 
 // Starts a mission game through the main menu, walks the paddle left and
 // right and taps the drop key; after a minute holds ESC, which pauses and
-// then abandons the game, and back in the menu types ESC, which quits.
+// then abandons the game. Back in the menu (after that, or after the game
+// was lost) it types ESC, which quits.
 static bool abandoning = false;
+static bool started = false;
 
 static void scriptedPlayer()
 {
     menuStep();
-    if (abandoning && gameMode == GameMode::NoGame) {
+    started = started || gameMode != GameMode::NoGame;
+    if ((abandoning || started) && gameMode == GameMode::NoGame) {
         simSetKey(KEY_ESC, 0);
         if (menuPlanDone())
             menuPlanQuit();
@@ -58,7 +61,7 @@ static void BM_PlayLoopMinute(benchmark::State &state)
         zwonkTestResetState();
         srand(5);
         simSetTimeLimit(PlayMs + 30000);
-        abandoning = false;
+        abandoning = started = false;
         menuPlanGame(GameMode::Mission);
         simSetTickHook(scriptedPlayer);
         long start = heapAllocations;
