@@ -4,6 +4,7 @@
 #include "flow/saved_game.h"
 
 #include <allegro.h>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -107,12 +108,24 @@ bool saveGame()
 // exactly the sixteen values.
 static bool readValues(int32_t values[SAVED_GAME_VALUES])
 {
-    FILE *f = fopen(path, "rb");
-    if (f == nullptr)
+    // Plain system calls: the menu asks on every visit, and stdio would
+    // take its buffer from the heap.
+    int fd = open(path, O_RDONLY);
+    if (fd < 0)
         return false;
     unsigned char bytes[SAVED_GAME_BYTES + 1];
-    size_t n = fread(bytes, 1, sizeof bytes, f);
-    fclose(f);
+    size_t n = 0;
+    for (;;) {
+        ssize_t got = read(fd, bytes + n, sizeof bytes - n);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        n += (size_t)got;
+        if (n == sizeof bytes)
+            break;
+    }
+    close(fd);
     if (n != SAVED_GAME_BYTES)
         return false;
     for (int i = 0; i < SAVED_GAME_VALUES; i++) {
