@@ -204,14 +204,17 @@ void resolveZwonks(int silent)
     }
 
     // Top row first, so a column with several marked cells loses all of them.
+    // A silent pass (the scoring demonstration) counts nothing for the
+    // mission and rewards nothing.
     int bonusTiles = 0;
     for (int r = 1; r <= 5; r++) {
         for (int c = 1; c <= 5; c++) {
             int v = BinGrid[c][r];
             if (v <= CELL_MARK)
                 continue;
-            reportProgress(ProgressEvent::TileVanished, 1);
-            if (v == BONUS_TILE_MARKED_ONCE)
+            if (!silent)
+                reportProgress(ProgressEvent::TileVanished, 1);
+            if (v == BONUS_TILE_MARKED_ONCE && !silent)
                 bonusTiles++;
             for (int above = r; above >= 2; above--)
                 BinGrid[c][above] = BinGrid[c][above - 1];

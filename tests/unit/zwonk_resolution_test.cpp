@@ -525,3 +525,21 @@ TEST_F(ZwonkResolution, BonusTilesRewardTheDropAllowance)
 }
 
 }  // namespace
+
+// The scoring demonstration runs in the main menu after a game: a silent pass
+// must neither count vanished tiles for the last mission nor reward bonus
+// tiles, though it still removes them.
+TEST_F(ZwonkResolution, SilentResolutionCountsNothingForTheMission)
+{
+    gameMode = GameMode::Mission;
+    game.goalKind = 15;   // let tiles vanish
+    game.target1 = 99;
+    game.progress1 = 4;
+    resetDropAllowance();
+    const int misses = allowedMisses();
+    const char *five[5] = {E, E, E, E, "BBBBB"};
+    resolvePass(five, 1);
+    EXPECT_EQ(binText(), "...../...../...../...../.....");
+    EXPECT_EQ(game.progress1, 4);
+    EXPECT_EQ(allowedMisses(), misses);
+}
