@@ -26,4 +26,6 @@ int chooseMode();
 
 // Screens reached from the main menu.
 void redefineKeys();
+// The nine zwonk kinds shown in the bin; a typed key ends it early and is
+// left in the buffer. Leaves the bin empty and the game's figures alone.
 void scoringDemo();
