@@ -230,13 +230,17 @@ TEST_F(Menus, DirectChoiceReadsOneTypedKey)
 // The high-score display of the main menu: the three tables, each for 7 s
 // when no key is pressed.
 const long HighScoresMs = 3 * 7000;
+// The scoring demonstration left alone: the title comes in and moves below
+// the bin, nine kinds of 4.6 s, the zoom out.
+const long ScoringDemoMs = 1900 + 9 * 4600 + 800;
 
 // Left alone: the high scores at 10 s, the demonstration 10 s after they
 // end, the credit plate 10 s after that for 5 s, and then the cycle again.
 TEST_F(Menus, AttractCycleRunsWhileNobodyTouchesAKey)
 {
+    simSetTimeLimit(160000);
     extraHook = [] {
-        if (simNow == 80000)
+        if (simNow == 125000)
             menuPlanQuit();
     };
     EXPECT_EQ(mainMenu(), 1);
@@ -249,7 +253,7 @@ TEST_F(Menus, AttractCycleRunsWhileNobodyTouchesAKey)
     EXPECT_NEAR(first.to - first.from, 500 + HighScoresMs + 200 + 500, 150);
     // The wait counts from the end of the step, before the panel zooms in.
     EXPECT_NEAR(second.from - (first.to - 500), 10000 - 100, 120) << "the demonstration 10 s after the high scores";
-    EXPECT_NEAR(second.to - second.from, 500 + 500, 60);
+    EXPECT_NEAR(second.to - second.from, 500 + ScoringDemoMs + 500, 80);
     ASSERT_GE(watch.plate.size(), 1u);
     const Span plate = watch.plate[0];
     // The menu closes horizontally before the plate is put up.

@@ -11,7 +11,7 @@
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
 #include "rules/zwonks.h"
-#include "screens/panels.h"
+#include "screens/menus.h"
 #include "shell/assets.h"
 #include "shell/panel.h"
 #include "shell/platform.h"
