@@ -2,6 +2,7 @@
 #include "shell/assets.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "flow/game_flow.h"
 #include "flow/settings.h"
@@ -149,8 +150,28 @@ static int fail(const char *what)
     return 1;
 }
 
+// The folder of the data files: the working directory, or the one named by
+// ZWONK_DATA_DIR (an installed game runs in the player's own folder and reads
+// its data from the shared one). The library looks for allegro.cfg and the
+// MIDI patch set beside the executable and then in the folder named by
+// ALLEGRO, so that is pointed there too, before the library starts. Returns
+// the path of zwonk.dat; an empty path (never found) when the name is too long.
+static const char *useDataFolder()
+{
+    static char path[4096];
+    const char *dir = getenv("ZWONK_DATA_DIR");
+    if (dir == NULL || *dir == '\0')
+        return "zwonk.dat";
+    setenv("ALLEGRO", dir, 1);
+    int n = snprintf(path, sizeof path, "%s/zwonk.dat", dir);
+    if (n < 0 || n >= (int)sizeof path)
+        path[0] = '\0';
+    return path;
+}
+
 int initialise(int windowed)
 {
+    const char *dataFile = useDataFolder();
     if (platformInitLibrary() != 0) {
         // Without the library there is no message box; say it on stderr.
         fprintf(stderr, "zwonk: cannot initialise Allegro: %s\n", allegro_error[0] ? allegro_error : "no display?");
@@ -166,9 +187,9 @@ int initialise(int windowed)
         return 1;
     }
     // A file whose structure is broken would crash the library's loader.
-    assets.data = checkDataFileStructure("zwonk.dat") == 0 ? load_datafile("zwonk.dat") : NULL;
+    assets.data = checkDataFileStructure(dataFile) == 0 ? load_datafile(dataFile) : NULL;
     if (assets.data == NULL) {
-        FILE *f = fopen("zwonk.dat", "rb");
+        FILE *f = fopen(dataFile, "rb");
         if (f == NULL) {
             platformMessage("file not found: zwonk.dat");
             return 1;

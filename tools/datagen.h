@@ -93,4 +93,6 @@ void writeMusic(const std::string &dir);            // m11.mid, m12.mid
 void writeContactSheets(BITMAP *sheet, BITMAP *const *fontSheets, BITMAP *const *patterns,
                         const std::string &dir);
 bool savePng(BITMAP *bmp, const std::string &path);
+// The desktop icons, DIR/zwonk-N.png for each size N.
+bool writeIcons(BITMAP *sheet, const std::string &dir);
 void writeFontContactSheet(const std::string &datPath, const std::string &dir);

@@ -2,7 +2,9 @@
 // packs it with the library's dat tool in the fixed object order, builds the
 // MIDI patch set and writes allegro.cfg and the contact sheets.
 //
-//   zwonk_datagen WORKDIR RUNDIR DAT PAT2DAT SOUNDFONT
+//   zwonk_datagen WORKDIR RUNDIR DAT PAT2DAT SOUNDFONT ICONDIR
+//
+// The desktop icons go to ICONDIR, for installing.
 #include "datagen.h"
 
 #include <cerrno>
@@ -48,8 +50,8 @@ bool blankPatchDate(const std::string &path) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: zwonk_datagen WORKDIR RUNDIR DAT PAT2DAT SOUNDFONT\n");
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: zwonk_datagen WORKDIR RUNDIR DAT PAT2DAT SOUNDFONT ICONDIR\n");
         return 2;
     }
     const std::string work = argv[1], runDir = argv[2], dat = argv[3], pat2dat = argv[4], sf2 = argv[5];
@@ -114,6 +116,7 @@ int main(int argc, char **argv) {
     std::fputs("[sound]\npatches = patches.dat\n", cfg);
     std::fclose(cfg);
 
+    if (!writeIcons(sheet, argv[6])) return 1;
     writeContactSheets(sheet, fonts, patterns, runDir + "/contact");
     writeFontContactSheet(out, runDir + "/contact");
     return 0;
