@@ -68,9 +68,9 @@ check_manual() {
     [ -f "$page" ] || e2e_fail "no manual page $page"
     warnings="$(groff -man -Tutf8 -ww -z "$page" 2>&1)"
     [ -z "$warnings" ] || e2e_fail "groff warns about the manual page: $warnings"
-    warnings="$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
+    warnings="$(LC_ALL=C MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
     [ -z "$warnings" ] || e2e_fail "man warns about the manual page: $warnings"
-    text="$(MANWIDTH=80 man -l "$page" 2>/dev/null | col -b)"
+    text="$(LC_ALL=C MANWIDTH=80 man -l "$page" 2>/dev/null)"
     for word in --windowed --seed --help --version FILES CONTROLS zwonk.cfg zwonk.sav zwonk.hgh .local/share/zwonk; do
         grep -q -F -e "$word" <<<"$text" || e2e_fail "the manual page does not tell '$word'"
     done
@@ -80,7 +80,7 @@ check_manual() {
 # menu), within a deadline; then the signals. Sets ENDED to how it ended.
 ENDED=""
 end_game() {
-    local deadline=$(($(now_ms) + 30000))
+    local deadline=$(($(now_ms) + 15000))
     while game_running && [ "$(now_ms)" -lt "$deadline" ]; do
         hold_key Escape 0.3
         local wait_until=$(($(now_ms) + 1500))
