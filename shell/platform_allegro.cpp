@@ -1,15 +1,81 @@
 // The platform layer on Allegro: timers, keyboard, fades, sound, presentation.
+//
+// Time: the counters follow the monotonic clock (no timer callbacks). The
+// idle call sleeps until the earliest moment at which a polling pass could
+// act differently: the counter events of shell/timers (a frame falling due,
+// the end of a wait, the tile stream's movement pass, a tenth), the next
+// step of inputTimer while a key is held, and at once after a presentation
+// (the next frame is composed right after). A key event from Allegro's
+// keyboard thread wakes the sleep early through an eventfd.
 #include "shell/platform.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include "playfield/playfield.h"
 #include "shell/assets.h"
 #include "shell/timers.h"
 
-// Set ZWONK_BUSY_WAIT=1 to poll without yielding (the benchmark baseline).
+// Set ZWONK_BUSY_WAIT=1 to poll without sleeping (the benchmark baseline).
 static int busyWait = -1;
+
+// The longest sleep when nothing is due: a guard, so that a loop watching a
+// counter no event knows about still moves on.
+enum { LongestSleepUs = 100000 };
+// After a key event the next passes look again within a millisecond: the
+// keyboard thread may set the key state just after it signalled.
+enum { KeyEventSettleUs = 4000, SettlePollUs = 1000 };
+
+static int keyEventFd = -1;
+static long long lastKeyEvent = -1000000000LL;
+static bool presentedThisPass = false;
+
+static long long monotonicMicros()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000;
+}
+
+// Runs in Allegro's keyboard thread on every press and release.
+static void keyEvent(int)
+{
+    if (keyEventFd >= 0) {
+        uint64_t one = 1;
+        ssize_t written = write(keyEventFd, &one, sizeof one);
+        (void)written;
+    }
+}
+END_OF_STATIC_FUNCTION(keyEvent)
+
+// Set ZWONK_PADDLE_LOG=path to record every change of the paddle's lane and
+// stack (monotonic microseconds, lane, tiles on the paddle), one line each,
+// written as it happens: the end-to-end test of the controls reads it.
+static int paddleLogState = -1;   // -1 not looked at, 0 off, 1 on
+static FILE *paddleLog = NULL;
+static int loggedLane = -1;
+static int loggedCount = -1;
+
+static void logPaddle()
+{
+    if (paddleLogState < 0) {
+        const char *path = getenv("ZWONK_PADDLE_LOG");
+        paddleLog = (path != NULL && path[0] != '\0') ? fopen(path, "w") : NULL;
+        paddleLogState = paddleLog != NULL ? 1 : 0;
+    }
+    if (!paddleLogState || (paddle.lane == loggedLane && paddle.count == loggedCount))
+        return;
+    loggedLane = paddle.lane;
+    loggedCount = paddle.count;
+    fprintf(paddleLog, "%lld %d %d\n", monotonicMicros(), loggedLane, loggedCount);
+    fflush(paddleLog);
+}
 
 // Set ZWONK_FRAME_LOG=path to record the time of every presentation (for
 // the frame-pacing benchmark): microseconds of the monotonic clock, kept in
@@ -83,18 +149,35 @@ void platformMessage(const char *text)
 
 void installTimers()
 {
-    LOCK_VARIABLE(inputTimer);
-    LOCK_VARIABLE(frameTimer);
-    LOCK_VARIABLE(animTimer);
-    LOCK_VARIABLE(panelTimer);
-    LOCK_VARIABLE(stepTimer);
-    LOCK_VARIABLE(waitTimer);
-    LOCK_VARIABLE(scoringCountdown);
-    LOCK_VARIABLE(tenthsCounter);
-    LOCK_FUNCTION(MillisecondTick);
-    LOCK_FUNCTION(TenthTick);
-    install_int(MillisecondTick, 1);
-    install_int(TenthTick, 100);
+    keyEventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    LOCK_VARIABLE(keyEventFd);
+    LOCK_FUNCTION(keyEvent);
+    keyboard_lowlevel_callback = keyEvent;
+    startCounterClock(monotonicMicros);
+}
+
+static bool anyKeyHeld()
+{
+    for (int i = 1; i < KEY_MAX; i++)
+        if (key[i])
+            return true;
+    return false;
+}
+
+// Sleeps until the clock moment wake or a key event, whichever is first.
+static void sleepUntil(long long wake)
+{
+    long long wait = wake - monotonicMicros();
+    if (wait <= 0)
+        return;
+    struct pollfd fd = {keyEventFd, POLLIN, 0};
+    struct timespec timeout = {(time_t)(wait / 1000000), (long)(wait % 1000000) * 1000};
+    if (ppoll(&fd, keyEventFd >= 0 ? 1 : 0, &timeout, NULL) > 0) {
+        uint64_t count;
+        ssize_t got = read(keyEventFd, &count, sizeof count);
+        (void)got;
+        lastKeyEvent = monotonicMicros();
+    }
 }
 
 void platformIdle()
@@ -103,14 +186,30 @@ void platformIdle()
         const char *env = getenv("ZWONK_BUSY_WAIT");
         busyWait = (env != NULL && env[0] == '1') ? 1 : 0;
     }
-    // Giving up the processor for a millisecond keeps every threshold
-    // accurate to about a millisecond while the game uses little CPU.
-    if (!busyWait)
-        rest(1);
+    logPaddle();
+    updateCounters();
+    bool presented = presentedThisPass;
+    presentedThisPass = false;
+    if (!busyWait && !presented) {
+        long long now = counterClockNow();
+        long long wake = nextCounterEvent();
+        if (wake > now + LongestSleepUs)
+            wake = now + LongestSleepUs;
+        if (anyKeyHeld()) {
+            long long step = nextInputTimerStep();
+            wake = step < wake ? step : wake;
+        }
+        if (now - lastKeyEvent < KeyEventSettleUs && now + SettlePollUs < wake)
+            wake = now + SettlePollUs;
+        sleepUntil(wake);
+        updateCounters();
+    }
+    counterPassBegins();
 }
 
 int keyDown(int scancode)
 {
+    updateCounters();
     if (scancode <= 0 || scancode >= KEY_MAX)
         return 0;
     return key[scancode] != 0;
@@ -118,6 +217,7 @@ int keyDown(int scancode)
 
 int keyPressed()
 {
+    updateCounters();
     return keypressed();
 }
 
@@ -171,6 +271,7 @@ void presentFrame()
     blit(assets.ComposeBuffer, screen, 50, 50, 0, 0, 1024, 768);
     release_screen();
     logPresentation();
+    presentedThisPass = true;
 }
 
 BITMAP *platformScreen()
