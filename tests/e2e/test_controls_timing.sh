@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The controls and the frame pacing measured in the real binary, whose idle
+# call sleeps between the moments it has something to do. The game logs every
+# change of the paddle (ZWONK_PADDLE_LOG: monotonic microseconds, lane, tiles
+# on the paddle) and every presented frame (ZWONK_FRAME_LOG). Held, a move key
+# moves the paddle at once and then every 131 ms; the drop key, held with it,
+# drops 181 ms after the last move and every 181 ms after that (all actions
+# share one key-repeat timer); each within 2 ms. At FPS 20 the frames come
+# every 51 ms, as the frame counter must exceed the 50 ms period.
+source "$(dirname "$0")/lib.sh" "$@"
+e2e_need_data
+
+PADDLE_LOG="$E2E_TMP/paddle.log"
+FRAME_LOG="$E2E_TMP/frames.log"
+e2e_copy_run_files
+printf '[misc]\nFPS = 20\nlanguage = 0\n' >"$E2E_WORK/zwonk.cfg"
+export ZWONK_PADDLE_LOG="$PADDLE_LOG" ZWONK_FRAME_LOG="$FRAME_LOG"
+game_start --windowed --seed 7
+wait_for_game_window 20 windowed
+focus_game_window
+
+# The last logged state: "lane tiles".
+paddle_now() {
+    tail -n 1 "$PADDLE_LOG" 2>/dev/null | awk '{print $2, $3}'
+}
+
+# hold SECONDS KEY...: holds the keys together for the time.
+hold() {
+    local t=$1 k down="" up=""
+    shift
+    for k in "$@"; do
+        down="$down keydown $k"
+        up="keyup $k $up"
+    done
+    # shellcheck disable=SC2086
+    xdotool $down
+    sleep "$t"
+    # shellcheck disable=SC2086
+    xdotool $up
+}
+
+# The paddle starts in lane 3. Right to lane 5, Left to lane 1, Right back
+# to lane 3 (a press moves at once, each 131 ms held one lane more); a second
+# between the holds.
+wait_paddle() {
+    local deadline=$(($(now_ms) + 3000))
+    while [ "$(paddle_now | awk '{print $1}')" != "$1" ]; do
+        [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "the paddle is not in lane $1 (log: $(tail -n 3 "$PADDLE_LOG" | tr '\n' ';'))"
+        sleep 0.02
+    done
+}
+wait_paddle 3
+hold 0.2 Right
+wait_paddle 5
+sleep 1.1
+hold 0.45 Left
+wait_paddle 1
+sleep 1.1
+hold 0.2 Right
+wait_paddle 3
+
+# Standing in its lane the paddle catches a tile now and then (a game lost
+# to misses is followed by the next, the paddle again in lane 3): wait until
+# it holds two, then hold Left and Up (drop) together. The moves to lane 1
+# come first, the drops after them.
+deadline=$(($(now_ms) + 90000))
+while :; do
+    read -r lane tiles <<<"$(paddle_now)"
+    [ "${tiles:-0}" -ge 2 ] && [ "$lane" = 3 ] && break
+    game_running || e2e_fail "the game ended while waiting for tiles on the paddle"
+    [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "the paddle held no two tiles within 90 s (log: $(tail -n 3 "$PADDLE_LOG" | tr '\n' ';'))"
+    sleep 0.02
+done
+sleep 1.1
+hold "$(awk -v t="$tiles" 'BEGIN { printf "%.3f", 0.131 * 2 + 0.181 * t - 0.09 }')" Left Up
+sleep 0.3
+
+# The actions: "time kind" with kind move or drop (a tile caught raises the
+# count and is no action).
+actions="$(awk '
+    NR == 1 { lane = $2; tiles = $3; next }
+    { kind = "" }
+    $2 != lane { kind = "move" }
+    $3 < tiles { kind = "drop" }
+    kind != "" { printf "%d %s\n", $1, kind }
+    { lane = $2; tiles = $3 }' "$PADDLE_LOG")"
+[ -n "$actions" ] || e2e_fail "no paddle action logged"
+echo "$actions" >"$E2E_OUTPUT/actions.txt"
+# Intervals between consecutive actions while a key was held: the first
+# action of each hold starts a new run (more than a second after the last).
+report="$(echo "$actions" | awk '
+    NR > 1 && ($1 - prev) < 1000000 {
+        ms = ($1 - prev) / 1000
+        want = ($2 == "drop") ? 181 : 131
+        n[want]++
+        d = ms - want; if (d < 0) d = -d
+        if (d > 2) bad = bad sprintf(" %s after %.2f ms (want %d)", $2, ms, want)
+        list = list sprintf(" %s:%.2f", $2, ms)
+    }
+    { prev = $1 }
+    END { printf "%d %d|%s|%s\n", n[131], n[181], bad, list }')"
+IFS='|' read -r counts bad list <<<"$report"
+read -r moves drops <<<"$counts"
+[ -z "$bad" ] || e2e_fail "actions off their moment by more than 2 ms:$bad (all:$list)"
+[ "$moves" -ge 5 ] || e2e_fail "only $moves timed moves (all:$list)"
+[ "$drops" -ge 2 ] || e2e_fail "only $drops timed drops (all:$list)"
+
+# ESC pauses, ESC held in the pause abandons: the frame log is written at exit.
+presses=0
+while game_running && [ "$presses" -lt 3 ]; do
+    presses=$((presses + 1))
+    hold_key Escape "$([ "$presses" = 1 ] && echo 0.3 || echo 1.5)"
+    deadline=$(($(now_ms) + 3000))
+    while game_running && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
+done
+game_wait_exit 10
+[ -s "$FRAME_LOG" ] || e2e_fail "no frame log written"
+# The median interval between presented frames: 51 ms and the time the
+# presentation itself takes (within 1 ms).
+median="$(awk 'NR > 20 { print ($1 - prev) / 1000 } { prev = $1 }' "$FRAME_LOG" | sort -n |
+    awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] }')"
+awk -v m="$median" 'BEGIN { exit !(m >= 51 && m <= 52) }' ||
+    e2e_fail "median interval between frames $median ms, expected 51-52 ms"
+e2e_pass "moves and drops on their moment within 2 ms:$list; frames every $median ms (median)"
