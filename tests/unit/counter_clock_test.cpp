@@ -191,7 +191,7 @@ TEST_F(CounterClockTest, RunningWaitEndsOnItsMillisecond)
     counterPassBegins();
     waitEventIn = -1;
     simSetTickHook(noteWaitEvent);
-    waitMs(40, 0);
+    waitMs(40, FrameKind::NoFrame);
     simSetTickHook(NULL);
     // After one tick of the wait: 39 ms to go, before the frame (50) and the tenth (90).
     EXPECT_EQ(waitEventIn, 39000);
