@@ -51,6 +51,7 @@ wait_paddle() {
     done
 }
 wait_paddle 3
+sleep 1.5   # past the first moments of the game
 hold 0.2 Right
 wait_paddle 5
 sleep 1.1
