@@ -64,24 +64,34 @@ wait_paddle 3
 # Standing in its lane the paddle catches a tile now and then (a game lost
 # to misses is followed by the next, the paddle again in lane 3); the accel
 # key (Down) held meanwhile brings the tiles faster. Once it holds one, Left
-# and Up (drop) are held together: the moves to lane 1 come first, then the
-# drop.
-deadline=$(($(now_ms) + 60000))
-xdotool keydown Down
-while :; do
-    read -r lane tiles <<<"$(paddle_now)"
-    [ "${tiles:-0}" -ge 1 ] && [ "$lane" = 3 ] && break
-    if ! game_running || [ "$(now_ms)" -ge "$deadline" ]; then
-        xdotool keyup Down
-        game_running || e2e_fail "the game ended while waiting for tiles on the paddle"
-        e2e_fail "the paddle held no tile within 60 s (log: $(tail -n 3 "$PADDLE_LOG" | tr '\n' ';'))"
+# and Up (drop) are held together: the moves towards lane 1 come first, then
+# the drop. A tile caught just before the game was lost is gone before it can
+# be dropped: then the paddle goes back to lane 3 and waits for the next.
+dropped=0
+deadline=$(($(now_ms) + 75000))
+while [ "$dropped" = 0 ]; do
+    xdotool keydown Down
+    while :; do
+        read -r lane tiles <<<"$(paddle_now)"
+        [ "${tiles:-0}" -ge 1 ] && [ "$lane" -ge 2 ] && break
+        if ! game_running || [ "$(now_ms)" -ge "$deadline" ]; then
+            xdotool keyup Down
+            game_running || e2e_fail "the game ended while waiting for tiles on the paddle"
+            e2e_fail "no tile dropped within 75 s (log: $(tail -n 3 "$PADDLE_LOG" | tr '\n' ';'))"
+        fi
+        sleep 0.01
+    done
+    xdotool keyup Down
+    sleep 1.1   # a new run of actions
+    before=$(wc -l <"$PADDLE_LOG")
+    hold "$(awk -v l="$lane" 'BEGIN { printf "%.3f", 0.131 * (l - 1) + 0.181 + 0.1 }')" Left Up
+    sleep 0.3
+    tail -n +"$((before + 1))" "$PADDLE_LOG" | awk -v t="$tiles" '$3 < t { found = 1 } END { exit !found }' && dropped=1
+    if [ "$dropped" = 0 ]; then
+        sleep 1.1
+        [ "$(paddle_now | awk '{print $1}')" = 1 ] && hold 0.2 Right
     fi
-    sleep 0.01
 done
-xdotool keyup Down
-sleep 0.05
-hold "$(awk -v t="$tiles" 'BEGIN { printf "%.3f", 0.131 * 2 + 0.181 * t - 0.09 }')" Left Up
-sleep 0.3
 
 # The actions: "time kind" with kind move or drop (a tile caught raises the
 # count and is no action).
