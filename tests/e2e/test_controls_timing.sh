@@ -19,7 +19,9 @@ export ZWONK_PADDLE_LOG="$PADDLE_LOG" ZWONK_FRAME_LOG="$FRAME_LOG"
 game_start --windowed --seed 7
 wait_for_game_window 20 windowed
 focus_game_window
-# The waiting panel before the mission: a key starts it.
+# The program starts at the main menu: a mission game is chosen there; the
+# waiting panel before the mission goes on a key.
+menu_start_game 1
 start_mission Return
 
 # The last logged state: "lane tiles".
@@ -64,9 +66,8 @@ hold 0.2 Right
 wait_paddle 3
 
 # Standing in its lane the paddle catches a tile now and then (a game lost
-# to misses is followed by the next, the paddle again in lane 3; a tap on
-# Return now and then passes the high-score entry and the waiting panel); the
-# accel key (Down) held meanwhile brings the tiles faster. Once it holds one, Left
+# to misses ends it); the accel key (Down) held meanwhile brings the tiles
+# faster. Once it holds one, Left
 # and Up (drop) are held together: the moves towards lane 1 come first, then
 # the drop. A tile caught just before the game was lost is gone before it can
 # be dropped: then the paddle goes back to lane 3 and waits for the next.
@@ -74,12 +75,9 @@ dropped=0
 deadline=$(($(now_ms) + 75000))
 while [ "$dropped" = 0 ]; do
     xdotool keydown Down
-    taps=0
     while :; do
         read -r lane tiles <<<"$(paddle_now)"
         [ "${tiles:-0}" -ge 1 ] && [ "$lane" -ge 2 ] && break
-        taps=$((taps + 1))
-        [ $((taps % 100)) = 0 ] && xdotool key Return
         if ! game_running || [ "$(now_ms)" -ge "$deadline" ]; then
             xdotool keyup Down
             game_running || e2e_fail "the game ended while waiting for tiles on the paddle"
@@ -110,17 +108,13 @@ actions="$(awk '
     { lane = $2; tiles = $3 }' "$PADDLE_LOG")"
 [ -n "$actions" ] || e2e_fail "no paddle action logged"
 echo "$actions" >"$E2E_OUTPUT/actions.txt"
-# ESC pauses, ESC held in the pause abandons: the frame log is written at
-# exit. A game lost meanwhile may wait in the high-score entry or the waiting
-# panel: Return passes them.
+# ESC held abandons the game and brings back the main menu (where a game
+# lost meanwhile has gone already); ESC there ends the program and the frame
+# log is written.
 presses=0
 while game_running && [ "$presses" -lt 6 ]; do
     presses=$((presses + 1))
-    if [ "$presses" -gt 2 ]; then
-        xdotool key Return
-        sleep 0.7
-    fi
-    hold_key Escape "$([ "$presses" = 1 ] && echo 0.3 || echo 1.5)"
+    hold_key Escape 1.5
     deadline=$(($(now_ms) + 3000))
     while game_running && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
 done
