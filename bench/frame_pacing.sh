@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Whole-process measure of the real game under an Xvfb of its own: the
 # interval between presented frames and the CPU time the process uses per
-# second of wall time, once with the normal idle call (which yields the
-# processor for about a millisecond per pass) and once with ZWONK_BUSY_WAIT=1
+# second of wall time (the whole process and its main thread), once with the
+# normal idle call (which sleeps until something is due) and once with ZWONK_BUSY_WAIT=1
 # (the idle call busy-waits: the baseline); each idling in the main menu and
 # playing a mission game chosen there with keys.
 #
 #   bench/frame_pacing.sh [RUN_DIR]
 #
 # ZWONK_BENCH_FPS (default "20") lists the frame rates to measure, written to
-# the FPS entry of zwonk.cfg; ZWONK_BENCH_SECONDS (default 10) is the length
+# the FPS entry of zwonk.cfg; ZWONK_BENCH_LOAD (default 0) the number of
+# other processes kept busy on the cores; ZWONK_BENCH_SECONDS (default 10) is the length
 # of each measure. The game logs the time of every presentation to the file
 # named by ZWONK_FRAME_LOG.
 set -euo pipefail
@@ -18,6 +19,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 run_dir="$(cd "${1:-$root/build/run}" && pwd)"
 rates="${ZWONK_BENCH_FPS:-20}"
 seconds="${ZWONK_BENCH_SECONDS:-10}"
+load="${ZWONK_BENCH_LOAD:-0}"
 warmup=2
 
 if [ ! -f "$run_dir/zwonk.dat" ]; then
@@ -46,10 +48,29 @@ monotonic_us() {
     python3 -c 'import time; print(int(time.monotonic() * 1e6))'
 }
 
-# CPU ticks (user + system, all threads) of a process so far.
-cpu_ticks() {
-    awk '{print $14 + $15}' "/proc/$1/stat"
+# Nanoseconds of CPU time of a process so far: all its threads, and its main
+# thread alone (the rest is the library's background threads).
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat | awk '{n += $1} END {printf "%.0f", n}'
 }
+main_ns() {
+    awk '{printf "%.0f", $1}' "/proc/$1/task/$1/schedstat"
+}
+
+# ZWONK_BENCH_LOAD other processes kept busy on the cores meanwhile.
+loaders=()
+stop_loaders() {
+    local p
+    for p in "${loaders[@]}"; do
+        kill "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
+}
+trap 'stop_loaders; cleanup' EXIT
+for ((i = 0; i < load; i++)); do
+    (while :; do :; done) &
+    loaders+=($!)
+done
 
 # screen_crop WxH+X+Y FILE: the region of the screen as a picture.
 screen_crop() {
@@ -131,11 +152,13 @@ measure() {
     # clock; the measured stretch is taken on the same clock.
     local from_us to_us
     from_us="$(monotonic_us)"
-    local c0 t0 c1 t1
-    c0="$(cpu_ticks "$game")"
+    local c0 m0 t0 c1 m1 t1
+    c0="$(cpu_ns "$game")"
+    m0="$(main_ns "$game")"
     t0="$(date +%s%N)"
     sleep "$seconds"
-    c1="$(cpu_ticks "$game")"
+    c1="$(cpu_ns "$game")"
+    m1="$(main_ns "$game")"
     t1="$(date +%s%N)"
     to_us="$(monotonic_us)"
     # In the game ESC held through the pause panel's opening abandons it;
@@ -166,22 +189,24 @@ measure() {
     game=""
     [ -s "$log" ] || { echo "frame_pacing: no frame log written" >&2; exit 1; }
     # Intervals between presentations (microsecond times) of the measured stretch.
-    local cpu
-    cpu="$(awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$clock_ticks" \
-        'BEGIN {printf "%.1f", 100 * (c1 - c0) / hz / ((t1 - t0) / 1e9)}')"
+    local cpu main
+    cpu="$(awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" 'BEGIN {printf "%.1f", 100 * (c1 - c0) / (t1 - t0)}')"
+    main="$(awk -v c0="$m0" -v c1="$m1" -v t0="$t0" -v t1="$t1" 'BEGIN {printf "%.1f", 100 * (c1 - c0) / (t1 - t0)}')"
     awk -v from="$from_us" -v to="$to_us" '$1 >= from && $1 <= to {if (prev) print ($1 - prev) / 1000; prev = $1}' "$log" |
-        sort -n | awk -v cpu="$cpu" '{v[NR] = $1} END {
-            if (NR == 0) {print "- - - 0 " cpu; exit}
-            printf "%.2f %.2f %.2f %d %s\n", v[int((NR + 1) / 2)], v[int(NR * 0.1) + 1], v[int(NR * 0.9)], NR, cpu}'
+        sort -n | awk -v cpu="$cpu" -v main="$main" '{v[NR] = $1} END {
+            if (NR == 0) {print "- - - - 0 " cpu " " main; exit}
+            p99 = int(NR * 0.99); if (p99 < 1) p99 = 1
+            printf "%.2f %.2f %.2f %.2f %d %s %s\n", v[int((NR + 1) / 2)], v[int(NR * 0.1) + 1], v[int(NR * 0.9)], v[p99], NR, cpu, main}'
 }
 
-printf '%-5s %-5s %-10s %12s %10s %10s %8s %14s\n' where FPS idle "median (ms)" "p10 (ms)" "p90 (ms)" frames "CPU % of core"
+echo "other busy processes: $load"
+printf '%-5s %-5s %-10s %12s %10s %10s %10s %8s %14s %12s\n' where FPS idle "median (ms)" "p10 (ms)" "p90 (ms)" "p99 (ms)" frames "CPU % of core" "main thread"
 for where in menu game; do
     for fps in $rates; do
         for busy in 0 1; do
-            read -r median p10 p90 frames cpu < <(measure "$where" "$fps" "$busy")
-            printf '%-5s %-5s %-10s %12s %10s %10s %8s %14s\n' "$where" "$fps" "$([ "$busy" = 1 ] && echo busy-wait || echo 'rest(1)')" \
-                "$median" "$p10" "$p90" "$frames" "$cpu"
+            read -r median p10 p90 p99 frames cpu main < <(measure "$where" "$fps" "$busy")
+            printf '%-5s %-5s %-10s %12s %10s %10s %10s %8s %14s %12s\n' "$where" "$fps" "$([ "$busy" = 1 ] && echo busy-wait || echo sleep)" \
+                "$median" "$p10" "$p90" "$p99" "$frames" "$cpu" "$main"
         done
     done
 done

@@ -27,7 +27,7 @@ enum {
     LastSpawnSlot = 200,
     RampBottom = 140,
     ReinsertPosition = 32,
-    MovementPassMs = 60,
+    MovementPassMs = STEP_TIMER_PASS_MS,
     ClickFrequency = 2000   // the ramp click's playback rate
 };
 

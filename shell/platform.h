@@ -13,10 +13,13 @@ int platformSetGraphics(int windowed);     // 8-bit 1024 x 768, full screen or w
 int platformInstallSound();                // digital samples and MIDI
 void platformTextMode();                   // back to text mode before a message
 void platformMessage(const char *text);    // allegro_message or its stand-in
-void installTimers();                      // the 1 ms and 100 ms callbacks
+void installTimers();                      // the counters start following the clock
 
-// Called once per pass by every polling loop. The real one yields the
-// processor for about a millisecond; the simulated one advances time.
+// Called once per pass by every polling loop. The real one brings the
+// counters up to date and sleeps until something a pass looks at is due (a
+// frame, the end of a wait, the tile stream's pass, a tenth, the next
+// millisecond while a key is held) or a key event; the simulated one
+// advances time by a millisecond.
 void platformIdle();
 
 // Keyboard.
