@@ -7,9 +7,13 @@
 // own), and reads each object's header: a file that ends early, holds
 // impossible sizes, or holds an object the game cannot use is reported as
 // damaged instead.
+//
+// Packed data goes through a copy of the library's decompressor here, see
+// Unpacker below: the library's own can read bytes it never set.
 #include "shell/assets.h"
 
-#include <allegro/lzss.h>
+#include <cstdio>
+#include <cstring>
 
 static const long MaxObjects = 4096;
 static const long MaxChunkBytes = 256L * 1024 * 1024;
@@ -31,12 +35,101 @@ static const long MaxSampleLength = 16L * 1024 * 1024;
 // MIDI pieces: the library keeps 32 tracks.
 static const int MidiTracks = 32;
 
+// The library's decompressor (LZSS: a ring of 4096 bytes, a flag byte before
+// every eight items, each item a byte or a match of 3 to 18 bytes copied from
+// the ring) starts with its ring cleared except for the last 18 bytes, which
+// keep whatever the heap held there. The library's packer never refers to a
+// byte before it has written it; a damaged file can, and then this walk and
+// the loader each read bytes of their own. So the walk decodes with this
+// copy, which knows which ring bytes are set, and refuses a file where a
+// match would read one that is not: for every other file it reads exactly
+// the bytes the loader will.
+enum { RING_SIZE = 4096, LONGEST_MATCH = 18, SHORTEST_MATCH = 3 };
+enum { UNPACK_END = -1, UNPACK_UNSET = -2 };
+
+struct Unpacker {
+    unsigned char ring[RING_SIZE];
+    bool set[RING_SIZE];
+    int at;       // where the next byte goes in the ring
+    int flags;    // the flag byte, shifted once per item; bit 8 clear when used up
+    int from;     // the match being copied: its next ring position
+    int left;     // and the bytes of it still to come
+};
+
+static void startUnpacker(Unpacker &u)
+{
+    memset(u.ring, 0, sizeof u.ring);
+    for (int i = 0; i < RING_SIZE; i++)
+        u.set[i] = i < RING_SIZE - LONGEST_MATCH;
+    u.at = RING_SIZE - LONGEST_MATCH;
+    u.flags = 0;
+    u.from = u.left = 0;
+}
+
+static int keepUnpacked(Unpacker &u, int c)
+{
+    u.ring[u.at] = (unsigned char)c;
+    u.set[u.at] = true;
+    u.at = (u.at + 1) & (RING_SIZE - 1);
+    return c;
+}
+
+// The next unpacked byte, with next() giving the packed ones (negative at
+// their end); UNPACK_END when they ran out, UNPACK_UNSET for a match that
+// reads a byte the ring was never given.
+template <class Next> static int unpackByte(Unpacker &u, Next next)
+{
+    if (u.left == 0) {
+        if (((u.flags >>= 1) & 0x100) == 0) {
+            int c = next();
+            if (c < 0)
+                return UNPACK_END;
+            u.flags = c | 0xFF00;
+        }
+        if (u.flags & 1) {
+            int c = next();
+            return c < 0 ? UNPACK_END : keepUnpacked(u, c);
+        }
+        int low = next();
+        int high = low < 0 ? -1 : next();
+        if (high < 0)
+            return UNPACK_END;
+        u.from = low | ((high & 0xF0) << 4);
+        u.left = (high & 0x0F) + SHORTEST_MATCH;
+    }
+    int from = u.from & (RING_SIZE - 1);
+    u.from++;
+    u.left--;
+    return u.set[from] ? keepUnpacked(u, u.ring[from]) : UNPACK_UNSET;
+}
+
+// A file packed as a whole is one stream after its magic number. Returns 0
+// when it is plain, or packed without a match into unset ring bytes.
+static int wholeFilePackingIsSound(const char *path)
+{
+    static Unpacker u;
+    FILE *f = fopen(path, "rb");
+    if (f == NULL)
+        return 1;
+    unsigned char magic[4];
+    int result = 0;
+    if (fread(magic, 1, 4, f) == 4 && ((long)magic[0] << 24 | magic[1] << 16 | magic[2] << 8 | magic[3]) == F_PACK_MAGIC) {
+        startUnpacker(u);
+        int c;
+        while ((c = unpackByte(u, [f] { return getc(f); })) >= 0) {
+        }
+        result = c == UNPACK_UNSET;
+    }
+    fclose(f);
+    return result;
+}
+
 // One object's data, read as the loader reads it: straight from the file, or
 // through the decompressor when the object was packed on its own. No read
 // goes past the object's unpacked size.
 struct ObjectData {
     PACKFILE *file;
-    LZSS_UNPACK_DATA *unpack;
+    Unpacker *unpack;
     long left;
 };
 
@@ -74,8 +167,15 @@ static int readData(ObjectData &d, unsigned char *to, long n)
     if (n < 0 || n > d.left)
         return 1;
     d.left -= n;
-    if (d.unpack != NULL)
-        return lzss_read(d.file, d.unpack, (int)n, to) != n;
+    if (d.unpack != NULL) {
+        for (long i = 0; i < n; i++) {
+            int c = unpackByte(*d.unpack, [&d] { return pack_getc(d.file); });
+            if (c < 0)
+                return 1;
+            to[i] = (unsigned char)c;
+        }
+        return 0;
+    }
     return pack_fread(to, n, d.file) != n;
 }
 
@@ -226,14 +326,12 @@ static int checkObject(PACKFILE *f, long type)
     long size = packed ? -unpacked : unpacked;
     if (!sizeIsSane(stored) || !sizeIsSane(size) || (!packed && stored != size))
         return 1;
-    ObjectData d = {f, packed ? create_lzss_unpack_data() : NULL, size};
-    if (packed && d.unpack == NULL)
-        return 1;
+    static Unpacker unpacker;
+    if (packed)
+        startUnpacker(unpacker);
+    ObjectData d = {f, packed ? &unpacker : NULL, size};
     // Every byte of the object belongs to its structure.
-    int result = kind->check(d) != 0 || d.left != 0;
-    if (d.unpack != NULL)
-        free_lzss_unpack_data(d.unpack);
-    return result;
+    return kind->check(d) != 0 || d.left != 0;
 }
 
 static int walkObjects(PACKFILE *f)
@@ -260,6 +358,8 @@ static int walkObjects(PACKFILE *f)
 
 int checkDataFileStructure(const char *path)
 {
+    if (wholeFilePackingIsSound(path) != 0)
+        return 1;
     PACKFILE *f = pack_fopen(path, F_READ_PACKED);
     if (f == NULL)
         return 1;

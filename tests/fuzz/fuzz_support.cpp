@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/test_support.h"
@@ -39,8 +40,13 @@ static void start()
     // have them: loading a saved game redraws the side panel.
     if (zwonkTestInit() > 1)
         fuzzFail("cannot start Allegro without a display");
+    // Each input is written and read back several times: in memory where the
+    // system has a folder there, as a disk would flush every rewritten file.
     const char *tmp = getenv("TMPDIR");
-    snprintf(folder, sizeof folder, "%s/zwonk-fuzz-XXXXXX", tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp");
+    struct stat st;
+    if (tmp == nullptr || tmp[0] == '\0')
+        tmp = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    snprintf(folder, sizeof folder, "%s/zwonk-fuzz-XXXXXX", tmp);
     if (mkdtemp(folder) == nullptr)
         fuzzFail("cannot make a private folder");
     folderFd = open(folder, O_RDONLY | O_DIRECTORY);

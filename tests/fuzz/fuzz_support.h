@@ -11,7 +11,7 @@
 // One input as the file the reader under test opens by its plain name. The
 // first one starts the library with SYSTEM_NONE in 256 colours, with the
 // surfaces and data objects the unit tests have (tests/support), and makes
-// a private folder (gone at exit). While the record lives, that folder is the
+// a private folder (in $TMPDIR, else /dev/shm, else /tmp; gone at exit). While the record lives, that folder is the
 // working directory and holds the input under the given name; then the
 // working directory is the one the program started in again, where the
 // fuzzer reads its corpus. A crash found in a reader leaves the folder

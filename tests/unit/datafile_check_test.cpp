@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -351,6 +352,88 @@ TEST(DataFileStructure, RandomBytesOverAnObjectHeaderAreRejected)
             }
             writeAll(Path, damaged, damaged.size());
             EXPECT_EQ(checkDataFileStructure(Path), 1) << "header at " << at << ", trial " << trial;
+        }
+    }
+    remove(Path);
+}
+
+// The library's decompressor starts with the last 18 bytes of its 4096-byte
+// ring unset (they hold what the heap held): a damaged packed stream whose
+// match reads them decodes differently in the check and in the loader, and
+// such a file once made the loader call through a null pointer. A match into
+// the cleared part of the ring reads zeros and is sound.
+struct PackedItem {
+    int literal;        // the byte, or -1 for a match
+    int from, length;   // the match's ring position and length (3-18)
+};
+
+static Bytes packedStream(const std::vector<PackedItem> &items)
+{
+    Bytes out;
+    for (size_t first = 0; first < items.size(); first += 8) {
+        size_t flagAt = out.size();
+        out.push_back(0);
+        for (size_t i = first; i < items.size() && i < first + 8; i++) {
+            const PackedItem &item = items[i];
+            if (item.literal >= 0) {
+                out[flagAt] |= (unsigned char)(1 << (i - first));
+                out.push_back((unsigned char)item.literal);
+            } else {
+                out.push_back((unsigned char)item.from);
+                out.push_back((unsigned char)(((item.from >> 4) & 0xF0) | (item.length - 3)));
+            }
+        }
+    }
+    return out;
+}
+
+TEST(DataFileStructure, PackedMatchIntoTheUnsetRingIsRejected)
+{
+    zwonkTestInit();
+    struct Case {
+        int from;       // the match's ring position; the ring's first byte goes at 4078
+        int expected;
+    };
+    const Case cases[] = {{0, 0}, {4074, 0}, {4090, 1}, {4095, 1}};
+    for (const Case &c : cases) {
+        // The whole file packed: the data-file magic, then the object count
+        // (0 from a cleared ring) as a match.
+        std::vector<PackedItem> items;
+        for (unsigned char b : {'A', 'L', 'L', '.'})
+            items.push_back({b, 0, 0});
+        items.push_back({-1, c.from, 4});
+        Bytes whole;
+        putLong(whole, F_PACK_MAGIC);
+        const Bytes stream = packedStream(items);
+        whole.insert(whole.end(), stream.begin(), stream.end());
+        writeAll(Path, whole, whole.size());
+        EXPECT_EQ(checkDataFileStructure(Path), c.expected) << "whole file, match from " << c.from;
+        if (c.expected == 0) {
+            DATAFILE *d = load_datafile(Path);
+            ASSERT_NE(d, nullptr) << c.from;
+            EXPECT_EQ(d[0].type, DAT_END);
+            unload_datafile(d);
+        }
+
+        // A plain file with a raw object of four bytes packed on its own, all
+        // of them a match.
+        const Bytes object = packedStream({{-1, c.from, 4}});
+        Bytes file;
+        putLong(file, F_NOPACK_MAGIC);
+        putLong(file, DAT_MAGIC);
+        putLong(file, 1);
+        putLong(file, DAT_DATA);
+        putLong(file, (long)object.size());
+        putLong(file, -4);
+        file.insert(file.end(), object.begin(), object.end());
+        writeAll(Path, file, file.size());
+        EXPECT_EQ(checkDataFileStructure(Path), c.expected) << "packed object, match from " << c.from;
+        if (c.expected == 0) {
+            DATAFILE *d = load_datafile(Path);
+            ASSERT_NE(d, nullptr) << c.from;
+            EXPECT_EQ(d[0].size, 4);
+            EXPECT_EQ(memcmp(d[0].dat, "\0\0\0\0", 4), 0);
+            unload_datafile(d);
         }
     }
     remove(Path);
