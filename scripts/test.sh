@@ -4,6 +4,11 @@
 # tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # in a second build folder ($ZWONK_BUILD_DIR-asan, default build-asan/); any
 # report of theirs fails the run. ZWONK_SANITIZERS=0 leaves that stage out.
+# Before the tests, the fuzz targets of tests/fuzz, built with clang,
+# libFuzzer and both sanitizers in a third build folder
+# ($ZWONK_BUILD_DIR-fuzz), each run for ZWONK_FUZZ_SECONDS (default 10) from
+# its seed corpus; a fault fails the run and leaves the input in the folder
+# named. ZWONK_FUZZ=0 leaves that stage out.
 # Extra arguments go to ctest (for example -R Config or -L e2e).
 set -euo pipefail
 
@@ -15,6 +20,14 @@ if [ "${ZWONK_SANITIZERS:-1}" != 0 ]; then
     # Unoptimised: builds in a quarter of the time, and the tests run as fast.
     cmake -S "$root" -B "$checked" -G Ninja -DZWONK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     ninja -C "$checked" -j"$jobs" unit_tests sim_tests frame_reference
+fi
+
+fuzzed="${build%/}-fuzz"
+if [ "${ZWONK_FUZZ:-1}" != 0 ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$fuzzed" -G Ninja -DZWONK_FUZZ=ON
+    ninja -C "$fuzzed" -j"$jobs" fuzz_targets
+    # Before the tests, so that their summary stays the last word.
+    bash "$root/tests/fuzz/run_targets.sh" "$fuzzed" "${ZWONK_FUZZ_SECONDS:-10}"
 fi
 
 # shellcheck source=../tests/e2e/xvfb.sh
