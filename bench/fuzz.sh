@@ -7,6 +7,7 @@
 # crash as WORK/crash-NAME-*. Copy a crash into tests/fuzz/corpus/NAME/ once
 # the reader is mended. FUZZ_FORK=N runs N processes per target (libFuzzer's
 # -fork) to get there sooner; the rate printed is then theirs together.
+# FUZZ_TARGETS="NAME ..." runs only those.
 # Extra arguments go to every target (for example -max_total_time=600).
 set -euo pipefail
 
@@ -18,7 +19,7 @@ fork="${FUZZ_FORK:-1}"
 work="${FUZZ_WORK:-$(mktemp -d /tmp/zwonk-fuzz-work-XXXXXX)}"
 cores="$(nproc)"
 jobs=$((cores < 8 ? cores : 8))
-targets=(config_file saved_game high_score_table data_file)
+read -r -a targets <<<"${FUZZ_TARGETS:-config_file saved_game high_score_table data_file}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$fuzzbuild" -G Ninja -DZWONK_FUZZ=ON >/dev/null
 ninja -C "$fuzzbuild" -j"$jobs" fuzz_targets

@@ -1,5 +1,6 @@
-// zwonk.hgh as a player may have left it: the three tables read back. Every
-// name must come out as its ten bytes and an end, every second value usable.
+// zwonk.hgh as a player may have left it: the three tables read back and
+// drawn as the game shows them. Every name must come out as its ten bytes
+// and an end, every second value usable, whatever bytes the name holds.
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
@@ -17,5 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (e.second < 0)
                 fuzzFail("a second value read from zwonk.hgh is negative");
         }
+    for (int t = 1; t <= HIGH_SCORE_TABLES; t++)
+        drawHighScoreTable(t, false);
     return 0;
 }
