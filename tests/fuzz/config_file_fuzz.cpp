@@ -1,8 +1,9 @@
 // zwonk.cfg as a player may have left it: read through the game's own
 // reading and clamping. Whatever the file holds, every setting and key
-// binding must come out usable, and what the game writes back must read
-// the same.
+// binding must come out usable, also once the game has written the file
+// back, and what it writes into a new file must read the same.
 #include <allegro.h>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -35,24 +36,28 @@ static void readFromDefaults()
         fuzzFail("a setting read from zwonk.cfg is out of its range");
 }
 
-// The library rewrites a line it could not make sense of in its own way,
-// a little more each time (a section header "[keys] 116" comes back as
-// "[keys]116", which no longer opens the section), so the first rewrites
-// may lose a value read from such a line. Within a few rewrites the file
-// must hold what the game wrote.
-enum { REWRITES = 4 };
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input("zwonk.cfg", data, size);
     readFromDefaults();
-    for (int rewrite = 0; rewrite < REWRITES; rewrite++) {
-        const Settings written = settings;
-        const KeyBindings keys = keyBindings;
-        writeConfig();
-        readFromDefaults();
-        if (memcmp(&written, &settings, sizeof written) == 0 && memcmp(&keys, &keyBindings, sizeof keys) == 0)
-            return 0;
-    }
-    fuzzFail("zwonk.cfg written back does not read the same");
+    const Settings read = settings;
+    const KeyBindings keys = keyBindings;
+
+    // Written back over the damaged file and read again, as at the next
+    // start. The library rewrites a line it could not make sense of in its
+    // own way, a little more each time (a section header "[keys] 116" comes
+    // back as "[keys]116", which no longer opens the section), so a value
+    // read from such a line may change; it must stay usable.
+    writeConfig();
+    readFromDefaults();
+
+    // Into a new file, every value read must come back as it was.
+    remove("zwonk.cfg");
+    settings = read;
+    keyBindings = keys;
+    writeConfig();
+    readFromDefaults();
+    if (memcmp(&read, &settings, sizeof read) != 0 || memcmp(&keys, &keyBindings, sizeof keys) != 0)
+        fuzzFail("the settings written to a new zwonk.cfg do not read the same");
+    return 0;
 }
