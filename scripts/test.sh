@@ -19,7 +19,7 @@ checked="${build%/}-asan"
 if [ "${ZWONK_SANITIZERS:-1}" != 0 ]; then
     # Unoptimised: builds in a quarter of the time, and the tests run as fast.
     cmake -S "$root" -B "$checked" -G Ninja -DZWONK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-    ninja -C "$checked" -j"$jobs" unit_tests sim_tests frame_reference
+    ninja -C "$checked" -j"$jobs" unit_tests sim_tests frame_reference fuzz_replays
 fi
 
 fuzzed="${build%/}-fuzz"
