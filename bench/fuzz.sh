@@ -4,8 +4,8 @@
 # $ZWONK_BUILD_DIR-fuzz (default build-fuzz/). Each target starts from its
 # seed corpus in the repository; what it finds goes into a work folder
 # (FUZZ_WORK, default a new one under /tmp): new inputs in WORK/NAME/, a
-# crash as WORK/crash-NAME-*. Copy a crash into tests/fuzz/corpus/NAME/ once
-# the reader is mended. FUZZ_FORK=N runs N processes per target (libFuzzer's
+# crash, or an input that takes over 10 s, as WORK/crash-NAME-*. Copy it
+# into tests/fuzz/corpus/NAME/ once the reader is mended. FUZZ_FORK=N runs N processes per target (libFuzzer's
 # -fork) to get there sooner; the rate printed is then theirs together.
 # FUZZ_TARGETS="NAME ..." runs only those.
 # Extra arguments go to every target (for example -max_total_time=600).
@@ -34,7 +34,7 @@ for name in "${targets[@]}"; do
     start=$(date +%s.%N)
     forking=()
     [ "$fork" -gt 1 ] && forking=(-fork="$fork")
-    if "$fuzzbuild/tests/fuzz/fuzz_$name" -runs="$runs" "${forking[@]}" -print_final_stats=1 \
+    if "$fuzzbuild/tests/fuzz/fuzz_$name" -runs="$runs" "${forking[@]}" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$work/crash-$name-" "$@" "$work/$name" "$root/tests/fuzz/corpus/$name" >"$log" 2>&1; then
         result=clean
     else

@@ -5,6 +5,8 @@
 #include "flow/settings.h"
 
 #include <allegro.h>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 static const char ConfigFile[] = "zwonk.cfg";
@@ -82,6 +84,86 @@ static void writeEntry(const ConfigEntry &e)
     set_config_int(e.section, e.name, value);
 }
 
+// Allegro's configuration parser reads the file as UTF-8 text and never
+// comes back from a sequence that decodes to 2^30 or more: a lead byte 0xFD,
+// 0xFE or 0xFF followed by continuation bytes. None of the three is ever
+// part of UTF-8 text; to the library each such byte is a '?'.
+static bool neverText(unsigned char c)
+{
+    return c >= 0xFD;
+}
+
+static bool holdsNeverText()
+{
+    static unsigned char buffer[4096];
+    FILE *f = fopen(ConfigFile, "rb");
+    if (f == NULL)
+        return false;
+    bool found = false;
+    size_t n;
+    while (!found && (n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        for (size_t i = 0; i < n; i++)
+            found = found || neverText(buffer[i]);
+    fclose(f);
+    return found;
+}
+
+// For reading: the file itself, or, when it holds such a byte, a copy with
+// each one made a '?' (the file stays as it is; one that cannot be copied
+// reads as empty).
+static void setConfigSource()
+{
+    if (!holdsNeverText()) {
+        set_config_file(ConfigFile);
+        return;
+    }
+    FILE *f = fopen(ConfigFile, "rb");
+    long size = -1;
+    if (f != NULL && fseek(f, 0, SEEK_END) == 0)
+        size = ftell(f);
+    char *text = size > 0 && fseek(f, 0, SEEK_SET) == 0 ? (char *)malloc((size_t)size) : NULL;
+    if (text != NULL && fread(text, 1, (size_t)size, f) == (size_t)size) {
+        for (long i = 0; i < size; i++)
+            if (neverText((unsigned char)text[i]))
+                text[i] = '?';
+        set_config_data(text, (int)size);
+    } else {
+        set_config_data("", 0);
+    }
+    free(text);
+    if (f != NULL)
+        fclose(f);
+}
+
+// For writing, which rewrites the file anyway: each such byte made a '?' in
+// place first. False when one is left (the file cannot be changed), and the
+// library must not read it.
+static bool mendForWriting()
+{
+    static unsigned char buffer[4096];
+    if (!holdsNeverText())
+        return true;
+    FILE *f = fopen(ConfigFile, "r+b");
+    if (f == NULL)
+        return false;
+    bool mended = true;
+    long at = 0;
+    size_t n;
+    while (mended && (n = fread(buffer, 1, sizeof buffer, f)) > 0) {
+        bool changed = false;
+        for (size_t i = 0; i < n; i++)
+            if (neverText(buffer[i])) {
+                buffer[i] = '?';
+                changed = true;
+            }
+        if (changed)
+            mended = fseek(f, at, SEEK_SET) == 0 && fwrite(buffer, 1, n, f) == n;
+        at += (long)n;
+        mended = mended && fseek(f, at, SEEK_SET) == 0;
+    }
+    return fclose(f) == 0 && mended;
+}
+
 void configKeys(int write)
 {
     for (int i = 0; i < KEY_ACTION_COUNT; i++) {
@@ -98,7 +180,7 @@ void configKeys(int write)
 void readConfig()
 {
     push_config_state();
-    set_config_file(ConfigFile);
+    setConfigSource();
     for (const ConfigEntry &e : Entries)
         readEntry(e);
     configKeys(0);
@@ -107,6 +189,8 @@ void readConfig()
 
 void writeConfig()
 {
+    if (!mendForWriting())
+        return;
     push_config_state();
     set_config_file(ConfigFile);
     for (const ConfigEntry &e : Entries)

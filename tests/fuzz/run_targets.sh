@@ -3,7 +3,8 @@
 # given number of seconds, starting from its seed corpus in the repository
 # (which it leaves as it is), two at a time on a two-core machine, all at
 # once where there are more cores. Fails on any fault, leaving the input that
-# caused it and the log in the work folder named.
+# caused it and the log in the work folder named. An input that takes more
+# than 10 s is a fault too (a reader that hangs).
 # Usage: run_targets.sh FUZZ_BUILD_DIR SECONDS
 set -euo pipefail
 
@@ -20,7 +21,7 @@ for ((first = 0; first < ${#names[@]}; first += together)); do
     pids=()
     for name in "${names[@]:first:together}"; do
         mkdir -p "$work/$name"
-        "$fuzzed/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+        "$fuzzed/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
             -artifact_prefix="$work/crash-$name-" "$work/$name" "$corpus/$name" >"$work/$name.log" 2>&1 &
         pids+=("$!")
     done

@@ -359,3 +359,31 @@ TEST_F(ConfigFile, UnusableFileIsNoFailure)
     ASSERT_EQ(stat("zwonk.cfg", &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
+
+// The library's parser never came back from a byte 0xFD, 0xFE or 0xFF
+// followed by continuation bytes (UTF-8 of 2^30 and more, which no text
+// holds): the game hung at its start. Each such byte reads as a '?', the
+// rest of the file as it stands; the file itself changes only when the game
+// writes it, and then keeps its lines with a '?' in its place.
+TEST_F(ConfigFile, BytesNoTextHoldsReadAsQuestionMarks)
+{
+    const std::string tails[] = {"\xfd\x95\x95\x95\x95\x95", "\xfe\x95\x95\x95\x95\x95\x95", "\xff\xbf\xbf\xbf\xbf\xbf\xbf\xbf"};
+    for (const std::string &tail : tails) {
+        const int lead = (unsigned char)tail[0];
+        settings = DefaultSettings;
+        setDefaultKeys();
+        const std::string text = std::string(Header) + "[misc]\nFPS = 30\n# note " + tail + " = 1\n[sound]\nmusic = 4\n";
+        writeFile(text);
+        readConfig();
+        EXPECT_EQ(settings.FPS, 30) << lead;
+        EXPECT_EQ(settings.music, 4) << lead;
+        EXPECT_EQ(readFile(), text) << lead;
+        settings.music = 6;
+        writeConfig();
+        const std::string written = readFile();
+        EXPECT_NE(written.find("# note ?"), std::string::npos) << lead;
+        EXPECT_EQ(written.find_first_of("\xfd\xfe\xff"), std::string::npos) << lead;
+        EXPECT_EQ(storedValue("sound", "music"), 6) << lead;
+        EXPECT_EQ(storedValue("misc", "FPS"), 30) << lead;
+    }
+}
