@@ -3,13 +3,12 @@
 // through a null pointer, a bitmap of a colour depth it does not know makes
 // it free a block twice, and a bitmap header of 32767 x 32767 makes it take
 // a gigabyte. The walk reads the file as the loader will, with the
-// packed-file routines (which undo the file's compression, and an object's
-// own), and reads each object's header: a file that ends early, holds
-// impossible sizes, or holds an object the game cannot use is reported as
-// damaged instead.
-//
-// Packed data goes through a copy of the library's decompressor here, see
-// Unpacker below: the library's own can read bytes it never set.
+// packed-file routines (which undo the file's compression) and a copy of the
+// library's decompressor for an object packed on its own, and reads each
+// object's header: a file that ends early, holds impossible sizes, or holds
+// an object the game cannot use is reported as damaged instead. A packed
+// file is first decoded whole with that copy, which refuses a stream the
+// library's own decompressor would read differently each time (Unpacker).
 #include "shell/assets.h"
 
 #include <cstdio>
