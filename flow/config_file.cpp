@@ -5,9 +5,11 @@
 #include "flow/settings.h"
 
 #include <allegro.h>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 static const char ConfigFile[] = "zwonk.cfg";
 static const char ConfigHeader[] = "#edit_of_this_file_on_own_risk!\n\n";
@@ -93,18 +95,19 @@ static bool neverText(unsigned char c)
     return c >= 0xFD;
 }
 
+// Plain system calls: stdio would take a buffer from the heap each time.
 static bool holdsNeverText()
 {
     static unsigned char buffer[4096];
-    FILE *f = fopen(ConfigFile, "rb");
-    if (f == NULL)
+    int fd = open(ConfigFile, O_RDONLY);
+    if (fd < 0)
         return false;
     bool found = false;
-    size_t n;
-    while (!found && (n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        for (size_t i = 0; i < n; i++)
+    ssize_t n;
+    while (!found && (n = read(fd, buffer, sizeof buffer)) > 0)
+        for (ssize_t i = 0; i < n; i++)
             found = found || neverText(buffer[i]);
-    fclose(f);
+    close(fd);
     return found;
 }
 
@@ -117,22 +120,23 @@ static void setConfigSource()
         set_config_file(ConfigFile);
         return;
     }
-    FILE *f = fopen(ConfigFile, "rb");
-    long size = -1;
-    if (f != NULL && fseek(f, 0, SEEK_END) == 0)
-        size = ftell(f);
-    char *text = size > 0 && fseek(f, 0, SEEK_SET) == 0 ? (char *)malloc((size_t)size) : NULL;
-    if (text != NULL && fread(text, 1, (size_t)size, f) == (size_t)size) {
-        for (long i = 0; i < size; i++)
-            if (neverText((unsigned char)text[i]))
-                text[i] = '?';
-        set_config_data(text, (int)size);
-    } else {
-        set_config_data("", 0);
+    int fd = open(ConfigFile, O_RDONLY);
+    struct stat st;
+    char *text = fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 ? (char *)malloc((size_t)st.st_size) : NULL;
+    size_t got = 0;
+    while (text != NULL && got < (size_t)st.st_size) {
+        ssize_t n = read(fd, text + got, (size_t)st.st_size - got);
+        if (n <= 0)
+            break;
+        got += (size_t)n;
     }
+    for (size_t i = 0; text != NULL && i < got; i++)
+        if (neverText((unsigned char)text[i]))
+            text[i] = '?';
+    set_config_data(text != NULL ? text : "", (int)got);
     free(text);
-    if (f != NULL)
-        fclose(f);
+    if (fd >= 0)
+        close(fd);
 }
 
 // For writing, which rewrites the file anyway: each such byte made a '?' in
@@ -143,25 +147,23 @@ static bool mendForWriting()
     static unsigned char buffer[4096];
     if (!holdsNeverText())
         return true;
-    FILE *f = fopen(ConfigFile, "r+b");
-    if (f == NULL)
+    int fd = open(ConfigFile, O_RDWR);
+    if (fd < 0)
         return false;
     bool mended = true;
-    long at = 0;
-    size_t n;
-    while (mended && (n = fread(buffer, 1, sizeof buffer, f)) > 0) {
+    off_t at = 0;
+    ssize_t n;
+    while (mended && (n = pread(fd, buffer, sizeof buffer, at)) > 0) {
         bool changed = false;
-        for (size_t i = 0; i < n; i++)
+        for (ssize_t i = 0; i < n; i++)
             if (neverText(buffer[i])) {
                 buffer[i] = '?';
                 changed = true;
             }
-        if (changed)
-            mended = fseek(f, at, SEEK_SET) == 0 && fwrite(buffer, 1, n, f) == n;
-        at += (long)n;
-        mended = mended && fseek(f, at, SEEK_SET) == 0;
+        mended = !changed || pwrite(fd, buffer, (size_t)n, at) == n;
+        at += n;
     }
-    return fclose(f) == 0 && mended;
+    return close(fd) == 0 && mended;
 }
 
 void configKeys(int write)
