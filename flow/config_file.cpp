@@ -122,7 +122,9 @@ static void setConfigSource()
     }
     int fd = open(ConfigFile, O_RDONLY);
     struct stat st;
-    char *text = fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 ? (char *)malloc((size_t)st.st_size) : NULL;
+    // The library's parser looks one byte past the data it is given: an end
+    // marker stands there.
+    char *text = fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 ? (char *)malloc((size_t)st.st_size + 1) : NULL;
     size_t got = 0;
     while (text != NULL && got < (size_t)st.st_size) {
         ssize_t n = read(fd, text + got, (size_t)st.st_size - got);
@@ -133,6 +135,8 @@ static void setConfigSource()
     for (size_t i = 0; text != NULL && i < got; i++)
         if (neverText((unsigned char)text[i]))
             text[i] = '?';
+    if (text != NULL)
+        text[got] = '\0';
     set_config_data(text != NULL ? text : "", (int)got);
     free(text);
     if (fd >= 0)
