@@ -48,3 +48,11 @@ void applyBorderColours();
 
 int mainMenu();                 // non-zero when the player quits
 void soundSettings(int fromPause);
+
+// Key redefinition, from the main menu.
+void redefineKeys();
+// The settings screens. The sound screen leads to the other two and back;
+// fromPause only chooses how it opens. The display and colour screens
+// return 1 when ESC left the settings, 0 to go back to the sound screen.
+int displaySettings();
+int colourSettings();

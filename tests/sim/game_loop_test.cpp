@@ -11,6 +11,7 @@
 #include "rules/game_state.h"
 #include "rules/missions.h"
 #include "shell/compositor.h"
+#include "shell/panel.h"
 #include "shell/timers.h"
 #include "support/robot_menus.h"
 #include "support/sim.h"
@@ -252,29 +253,38 @@ TEST_F(PlayLoop, EscInThePauseAbandonsTheGame)
     }
 }
 
-// The left cursor key in the pause opens the sound settings; from there the
-// pause panel comes back, not the game: the ramp stays still and the held
-// key, bound to moving left, does not move the paddle.
+// The left cursor key in the pause opens the sound settings; ESC there brings
+// the pause panel back, not the game: the ramp stays still and the held key,
+// bound to moving left, does not move the paddle.
 TEST_F(PlayLoop, SoundSettingsFromThePauseReturnToThePause)
 {
-    static int stepTimerBeforeRight;
-    stepTimerBeforeRight = -1;
+    static int stepTimerBeforeRight, boxWidthInSettings, boxWidthBackInPause;
+    stepTimerBeforeRight = boxWidthInSettings = boxWidthBackInPause = -1;
     extraHook = [] {
-        if (simNow == 3590)
+        if (simNow == 2400)
+            boxWidthInSettings = PanelBox.width;
+        if (simNow == 4390) {
             stepTimerBeforeRight = stepTimer;
+            boxWidthBackInPause = PanelBox.width;
+        }
     };
     paddle.lane = 3;
     simPressAt(100, KEY_P);
     simReleaseAt(150, KEY_P);
-    // The panel is up at 1300; it closes for the settings and, back from
-    // them, opens and flies to its corner again until 3100.
+    // The panel is up at 1300. It zooms shut for the settings (1900), which
+    // zoom open until 2300; ESC shuts them by 3050, and the pause panel opens
+    // and flies to its corner again until 4250.
     simPressAt(1400, KEY_LEFT);
-    simReleaseAt(1600, KEY_LEFT);
-    simPressAt(3600, KEY_RIGHT);
-    simReleaseAt(3601 + PauseClosing, KEY_RIGHT);
-    playUntilEscAt(4300);
-    EXPECT_GE(stepTimerBeforeRight, 3480);   // no stream step since the pause began
-    EXPECT_EQ(fireTimes(4300), (std::vector<long>{3600 + PauseClosing}));
+    simReleaseAt(1450, KEY_LEFT);
+    simPressAt(2500, KEY_ESC);
+    simReleaseAt(2550, KEY_ESC);
+    simPressAt(4400, KEY_RIGHT);
+    simReleaseAt(4401 + PauseClosing, KEY_RIGHT);
+    playUntilEscAt(5100);
+    EXPECT_EQ(boxWidthInSettings, 350);    // the settings' box
+    EXPECT_EQ(boxWidthBackInPause, 210);   // the pause panel's
+    EXPECT_GE(stepTimerBeforeRight, 4280);   // no stream step since the pause began
+    EXPECT_EQ(fireTimes(5100), (std::vector<long>{4400 + PauseClosing}));
     EXPECT_EQ(paddle.lane, 4);        // only the right key that ended the pause moved it
 }
 
