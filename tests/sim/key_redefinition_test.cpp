@@ -3,13 +3,11 @@
 // confirmation that starts the prompts again on N.
 #include <gtest/gtest.h>
 
-#include <allegro.h>
 #include <vector>
 
 #include "flow/settings.h"
 #include "screens/panels.h"
-#include "shell/assets.h"
-#include "shell/panel.h"
+#include "support/panel_snapshots.h"
 #include "support/sim.h"
 #include "support/test_support.h"
 
@@ -25,43 +23,6 @@ const long FirstAnswerAt = 600;
 const long PromptsOpen = 1500;
 const long KeyGap = 1000;
 const long ConfirmationOpen = 1500;
-
-// Copies of the panel box taken at chosen moments of a run.
-struct Snapshot {
-    long at;
-    BITMAP *picture;
-};
-std::vector<Snapshot> snapshots;
-
-void takeSnapshots()
-{
-    for (Snapshot &s : snapshots)
-        if (s.at == simNow && s.picture == nullptr) {
-            s.picture = create_bitmap_ex(8, PanelBox.width, PanelBox.height);
-            blit(assets.BackgroundSurface, s.picture, PANEL_AREA_X, 0, 0, 0, PanelBox.width, PanelBox.height);
-        }
-}
-
-bool samePicture(BITMAP *a, BITMAP *b)
-{
-    if (a->w != b->w || a->h != b->h)
-        return false;
-    for (int y = 0; y < a->h; y++)
-        for (int x = 0; x < a->w; x++)
-            if (getpixel(a, x, y) != getpixel(b, x, y))
-                return false;
-    return true;
-}
-
-// The panel as it is drawn on its own, in a box of the given size.
-BITMAP *expectedPanel(int width, int height, PanelType type, int value, int value2 = 0, int value3 = 0)
-{
-    drawPanelBox(width, height, 0);
-    renderPanel(type, value, value2, value3);
-    BITMAP *b = create_bitmap_ex(8, width, height);
-    blit(assets.BackgroundSurface, b, PANEL_AREA_X, 0, 0, 0, width, height);
-    return b;
-}
 
 // A script of typed keys: each key is pressed at its moment and released
 // 50 ms later, and goes into the key buffer.
@@ -96,32 +57,21 @@ protected:
         zwonkTestInit();
         zwonkTestResetState();
         ASSERT_TRUE(zwonkRealData());
-        snapshots.clear();
+        clearPanelSnapshots();
         simSetTimeLimit(60000);
-        simSetTickHook(takeSnapshots);
+        simSetTickHook(takePanelSnapshots);
     }
     void TearDown() override
     {
-        for (Snapshot &s : snapshots)
-            if (s.picture != nullptr)
-                destroy_bitmap(s.picture);
+        clearPanelSnapshots();
         simSetTickHook(nullptr);
         zwonkTestResetState();
     }
-    void snapshotAt(long at) { snapshots.push_back(Snapshot{at, nullptr}); }
-    // The snapshot taken at the given moment equals the panel drawn alone.
     void expectShown(long at, int width, int height, PanelType type, int value, int value2 = 0, int value3 = 0)
     {
         SCOPED_TRACE(at);
-        for (Snapshot &s : snapshots)
-            if (s.at == at) {
-                ASSERT_NE(s.picture, nullptr) << "the screen had ended";
-                BITMAP *want = expectedPanel(width, height, type, value, value2, value3);
-                EXPECT_TRUE(samePicture(s.picture, want));
-                destroy_bitmap(want);
-                return;
-            }
-        FAIL() << "no snapshot";
+        ASSERT_NE(panelSnapshot(at), nullptr) << "the screen had ended";
+        EXPECT_TRUE(showsPanel(panelSnapshot(at), width, height, type, value, value2, value3));
     }
 };
 
@@ -132,17 +82,17 @@ TEST_F(KeyRedefinition, NoOrEscKeepsTheKeys)
     for (int answer : {KEY_N, KEY_ESC}) {
         SCOPED_TRACE(answer);
         zwonkTestResetState();
-        simSetTickHook(takeSnapshots);
+        simSetTickHook(takePanelSnapshots);
         keyBindings.keys[KEY_ACTION_DROP] = KEY_SPACE;
         const Keys before = bindings();
-        snapshotAt(300 + 100);
+        panelSnapshotAt(400);
         Script s;
         s.type(FirstAnswerAt, answer);
         redefineKeys();
         EXPECT_EQ(bindings(), before);
         EXPECT_LT(simNow, FirstAnswerAt + 600);
         expectShown(400, 350, 460, PanelType::KeySummary, 1);
-        snapshots.clear();
+        clearPanelSnapshots();
     }
 }
 
@@ -159,7 +109,7 @@ TEST_F(KeyRedefinition, RefusedKeysAndDoubleDefinitions)
     s.typeAll(PromptsOpen, {KEY_P, KEY_ESC, KEY_ALTGR, KEY_DOWN, KEY_A, KEY_DOWN, KEY_A, KEY_B, KEY_C, KEY_D});
     const long pAt = FirstAnswerAt + PromptsOpen, escAt = pAt + KeyGap, altGrAt = escAt + KeyGap, secondDownAt = pAt + 5 * KeyGap;
     for (long at : {pAt + 30, pAt + 780, pAt + 850, escAt + 30, altGrAt + 30, secondDownAt + 30})
-        snapshotAt(at);
+        panelSnapshotAt(at);
     s.type(KeyGap + ConfirmationOpen, KEY_Y);
     redefineKeys();
     EXPECT_EQ(bindings(), (Keys{KEY_DOWN, KEY_A, KEY_B, KEY_C, KEY_D}));
@@ -179,7 +129,7 @@ TEST_F(KeyRedefinition, F1GivesTheDefaultKeysAndEndsThePrompts)
     s.type(FirstAnswerAt, KEY_Y);
     s.typeAll(PromptsOpen, {KEY_A, KEY_B, KEY_F1});
     const long confirmationUp = s.at + ConfirmationOpen;
-    snapshotAt(confirmationUp);
+    panelSnapshotAt(confirmationUp);
     s.type(ConfirmationOpen + 100, KEY_J);
     redefineKeys();
     EXPECT_EQ(bindings(), DefaultKeys);
@@ -195,7 +145,7 @@ TEST_F(KeyRedefinition, NoAtTheConfirmationStartsAgainWithTheNewKeys)
     s.typeAll(PromptsOpen, {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E});
     s.type(KeyGap + ConfirmationOpen, KEY_N);
     const long secondPrompts = s.at + PromptsOpen;
-    snapshotAt(secondPrompts - 10);
+    panelSnapshotAt(secondPrompts - 10);
     s.typeAll(PromptsOpen, {KEY_1, KEY_2, KEY_3, KEY_4, KEY_5});
     s.type(KeyGap + ConfirmationOpen, KEY_Z);
     redefineKeys();
