@@ -2,9 +2,18 @@
 // configuration routines. Every value read is narrowed to its field's byte
 // and then brought into the field's range, so a hand-edited or garbled file
 // can never put a value into play that the game cannot use.
+//
+// The file is rewritten beside itself: the old file is copied to
+// zwonk.cfg.tmp, the library writes the new values into the copy, the copy
+// is read back and checked, and only then renamed over the old file. A run
+// killed in the middle of it, or a write that fails, leaves the old file as
+// it was.
 #include "flow/settings.h"
 
 #include <allegro.h>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +21,7 @@
 #include <unistd.h>
 
 static const char ConfigFile[] = "zwonk.cfg";
+static const char TemporaryFile[] = "zwonk.cfg.tmp";
 static const char ConfigHeader[] = "#edit_of_this_file_on_own_risk!\n\n";
 
 enum class Conversion {
@@ -80,10 +90,14 @@ static void readEntry(const ConfigEntry &e)
     }
 }
 
+static int entryValue(const ConfigEntry &e)
+{
+    return e.signedField ? settings.*e.signedField : settings.*e.unsignedField;
+}
+
 static void writeEntry(const ConfigEntry &e)
 {
-    int value = e.signedField ? settings.*e.signedField : settings.*e.unsignedField;
-    set_config_int(e.section, e.name, value);
+    set_config_int(e.section, e.name, entryValue(e));
 }
 
 // Allegro's configuration parser reads the file as UTF-8 text and never
@@ -143,33 +157,6 @@ static void setConfigSource()
         close(fd);
 }
 
-// For writing, which rewrites the file anyway: each such byte made a '?' in
-// place first. False when one is left (the file cannot be changed), and the
-// library must not read it.
-static bool mendForWriting()
-{
-    static unsigned char buffer[4096];
-    if (!holdsNeverText())
-        return true;
-    int fd = open(ConfigFile, O_RDWR);
-    if (fd < 0)
-        return false;
-    bool mended = true;
-    off_t at = 0;
-    ssize_t n;
-    while (mended && (n = pread(fd, buffer, sizeof buffer, at)) > 0) {
-        bool changed = false;
-        for (ssize_t i = 0; i < n; i++)
-            if (neverText(buffer[i])) {
-                buffer[i] = '?';
-                changed = true;
-            }
-        mended = !changed || pwrite(fd, buffer, (size_t)n, at) == n;
-        at += n;
-    }
-    return close(fd) == 0 && mended;
-}
-
 void configKeys(int write)
 {
     for (int i = 0; i < KEY_ACTION_COUNT; i++) {
@@ -193,17 +180,243 @@ void readConfig()
     pop_config_state();
 }
 
-void writeConfig()
+static bool writeAll(int fd, const char *data, ssize_t length)
 {
-    if (!mendForWriting())
+    while (length > 0) {
+        ssize_t n = write(fd, data, (size_t)length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        length -= n;
+    }
+    return true;
+}
+
+// The copy is written through this buffer.
+struct CopyOutput {
+    int fd;
+    bool ok;
+    ssize_t used;
+    char buffer[4096];
+};
+
+static void put(CopyOutput &out, const char *data, ssize_t length)
+{
+    for (ssize_t i = 0; i < length; i++) {
+        if (out.used == (ssize_t)sizeof out.buffer) {
+            out.ok = out.ok && writeAll(out.fd, out.buffer, out.used);
+            out.used = 0;
+        }
+        out.buffer[out.used++] = data[i];
+    }
+}
+
+// Where a section holds no blank line before the next section's header, the
+// library adds a new entry of it after the next section instead, where it
+// would be read back in the wrong section. So the copy puts a blank line
+// before every header that follows a line with text.
+struct HeaderSpacing {
+    bool atLineStart = true;      // only blanks seen on this line so far
+    bool previousBlank = true;    // the line before was empty (or none)
+    char held[64];                // the blanks at the start of this line
+    int heldCount = 0;
+};
+
+static void copyChar(HeaderSpacing &h, CopyOutput &out, char c)
+{
+    if (neverText((unsigned char)c))
+        c = '?';
+    if (!h.atLineStart) {
+        put(out, &c, 1);
+        if (c == '\n') {
+            h.atLineStart = true;
+            h.previousBlank = false;
+        }
         return;
+    }
+    if ((c == ' ' || c == '\t' || c == '\r') && h.heldCount < (int)sizeof h.held) {
+        h.held[h.heldCount++] = c;
+        return;
+    }
+    if (c == '[' && !h.previousBlank)
+        put(out, "\n", 1);
+    put(out, h.held, h.heldCount);
+    h.heldCount = 0;
+    put(out, &c, 1);
+    if (c == '\n')
+        h.previousBlank = true;
+    else
+        h.atLineStart = false;
+}
+
+// Starts the temporary file as a copy of the current one, so that comments
+// and entries of others ride along, with every byte the library's parser
+// cannot come back from made a '?'. No current file: nothing to copy.
+static bool copyCurrentFile()
+{
+    int in = open(ConfigFile, O_RDONLY);
+    if (in < 0)
+        return errno == ENOENT;
+    struct stat st;
+    static CopyOutput out;
+    out.fd = -1;
+    if (fstat(in, &st) == 0 && S_ISREG(st.st_mode))
+        out.fd = open(TemporaryFile, O_WRONLY | O_CREAT | O_TRUNC, st.st_mode & 0777);
+    out.ok = out.fd >= 0;
+    out.used = 0;
+    HeaderSpacing spacing;
+    char buffer[4096];
+    bool readWhole = false;
+    while (out.ok) {
+        ssize_t n = read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            readWhole = n == 0;
+            break;
+        }
+        for (ssize_t i = 0; i < n; i++)
+            copyChar(spacing, out, buffer[i]);
+    }
+    close(in);
+    if (out.fd < 0)
+        return false;
+    put(out, spacing.held, spacing.heldCount);
+    bool copied = readWhole && out.ok && writeAll(out.fd, out.buffer, out.used);
+    if (close(out.fd) != 0)
+        copied = false;
+    return copied;
+}
+
+// Starts the temporary file afresh, with the header of a new file.
+static bool startFreshFile()
+{
+    int out = open(TemporaryFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0)
+        return false;
+    bool written = writeAll(out, ConfigHeader, (ssize_t)strlen(ConfigHeader));
+    return close(out) == 0 && written;
+}
+
+static uint32_t mix(uint32_t hash, const char *text)
+{
+    for (const char *c = text ? text : ""; ; c++) {
+        hash = (hash ^ (unsigned char)*c) * 16777619u;
+        if (*c == 0)
+            return hash;
+    }
+}
+
+static uint32_t fingerprintSection(uint32_t hash, const char *section)
+{
+    const char **names = NULL;
+    int count = list_config_entries(section, &names);
+    hash = mix(hash, section);
+    for (int i = 0; i < count; i++) {
+        hash = mix(hash, names[i]);
+        hash = mix(hash, get_config_string(section, names[i], ""));
+    }
+    free_config_entries(&names);
+    return hash;
+}
+
+// Every section, entry and value of the current configuration.
+static uint32_t fingerprint()
+{
+    uint32_t hash = fingerprintSection(2166136261u, "");
+    const char **sections = NULL;
+    int count = list_config_sections(&sections);
+    for (int i = 0; i < count; i++)
+        hash = fingerprintSection(hash, sections[i]);
+    free_config_entries(&sections);
+    return hash;
+}
+
+// Every value of the game reads back as it was written.
+static bool holdsTheGameValues()
+{
+    // Not a value any entry can have: a missing entry never matches.
+    const int Missing = -1000000;
+    for (const ConfigEntry &e : Entries)
+        if (get_config_int(e.section, e.name, Missing) != entryValue(e))
+            return false;
+    for (int i = 0; i < KEY_ACTION_COUNT; i++)
+        if (get_config_int("keys", KeyEntryNames[i], Missing) != keyBindings.keys[i])
+            return false;
+    return true;
+}
+
+// The temporary file holds what was meant to be written: the same entries
+// and values when read back, and its last line ended.
+static bool writtenWhole(uint32_t expected)
+{
+    int fd = open(TemporaryFile, O_RDONLY);
+    if (fd < 0)
+        return false;
+    char last = 0;
+    off_t size = lseek(fd, 0, SEEK_END);
+    bool ended = size > 0 && pread(fd, &last, 1, size - 1) == 1 && last == '\n';
+    close(fd);
+    if (!ended)
+        return false;
     push_config_state();
-    set_config_file(ConfigFile);
+    set_config_file(TemporaryFile);
+    bool same = fingerprint() == expected && holdsTheGameValues();
+    pop_config_state();
+    return same;
+}
+
+// On disk before it takes the old file's name.
+static bool synced(const char *name)
+{
+    int fd = open(name, O_RDONLY);
+    if (fd < 0)
+        return false;
+    bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+// Writes the values into the temporary file as it was started, and puts it
+// in place of the old file if it reads back whole.
+static bool replaceWithTemporaryFile()
+{
+    push_config_state();
+    set_config_file(TemporaryFile);
     for (const ConfigEntry &e : Entries)
         writeEntry(e);
     configKeys(1);
-    // Popping the state writes the changed file back to disk.
+    uint32_t expected = fingerprint();
+    // Popping the state makes the library write the changed file to disk.
     pop_config_state();
+    if (writtenWhole(expected) && synced(TemporaryFile) && rename(TemporaryFile, ConfigFile) == 0) {
+        synced(".");
+        return true;
+    }
+    unlink(TemporaryFile);
+    return false;
+}
+
+// The old file's text is kept where the library can read it back as it
+// wrote it; an old file too damaged for that gives way to a new one with
+// the header and the values alone. A write that fails keeps the old file,
+// and so does a file in place that the game may not write (a directory, or
+// a file made read-only).
+void writeConfig()
+{
+    struct stat st;
+    if (stat(ConfigFile, &st) == 0 && (!S_ISREG(st.st_mode) || access(ConfigFile, W_OK) != 0))
+        return;
+    unlink(TemporaryFile);
+    if (copyCurrentFile() && replaceWithTemporaryFile())
+        return;
+    unlink(TemporaryFile);
+    if (startFreshFile())
+        replaceWithTemporaryFile();
+    else
+        unlink(TemporaryFile);
 }
 
 void createConfigIfMissing()
