@@ -14,6 +14,7 @@
 #include "shell/assets.h"
 #include "shell/panel.h"
 #include "shell/platform.h"
+#include "shell/sheet_regions.h"
 #include "shell/timers.h"
 
 // The box all three screens share.
@@ -35,17 +36,12 @@ enum { COLOUR_RAMP = 1, COLOUR_OUTER = 2, COLOUR_INNER = 3, COLOUR_ON = 4, COLOU
 // What the display and colour screens tell the sound screen.
 enum { BACK_TO_SOUND = 0, LEFT_SETTINGS = 1 };
 
-// The frame's two coloured areas are each filled from four points: on the
-// frame artwork of SpriteSheet, and on the preview frame in the colour
-// screen's box (box coordinates).
-struct FillPoint {
-    int16_t x, y;
-};
-enum { FILL_POINTS = 4 };
-static const FillPoint SheetOuter[FILL_POINTS] = {{240, 820}, {250, 845}, {285, 830}, {270, 800}};
-static const FillPoint SheetInner[FILL_POINTS] = {{250, 820}, {260, 835}, {270, 825}, {265, 813}};
-static const FillPoint PreviewOuter[FILL_POINTS] = {{60, 135}, {135, 160}, {100, 225}, {45, 170}};
-static const FillPoint PreviewInner[FILL_POINTS] = {{80, 145}, {120, 170}, {90, 215}, {55, 180}};
+// The frame's two coloured bands are each filled from four points: on the
+// frame artwork of SpriteSheet (PanelFrameOuterBand and PanelFrameInnerBand
+// of its region), and on the preview frame in the colour screen's box (box
+// coordinates).
+static const SheetPoint PreviewOuter[PanelFrameBandPoints] = {{60, 135}, {135, 160}, {100, 225}, {45, 170}};
+static const SheetPoint PreviewInner[PanelFrameBandPoints] = {{80, 145}, {120, 170}, {90, 215}, {55, 180}};
 
 // The preview frame: drawn once below the panel's picture on
 // BackgroundSurface, copied into the box on every pass.
@@ -67,19 +63,21 @@ static const VolumePreview Volumes[5] = {
     {&Settings::fall, OBJ_SAMPLE_FALL, 1000},
 };
 
-// Outer and inner point by point, as the two areas meet at every corner.
-static void fillFrame(BITMAP *bmp, const FillPoint *outer, const FillPoint *inner, int dx, int outerColour,
+// Outer and inner band point by point; the points are relative to (x, y).
+static void fillFrame(BITMAP *bmp, int x, int y, const SheetPoint *outer, const SheetPoint *inner, int outerColour,
                       int innerColour)
 {
-    for (int i = 0; i < FILL_POINTS; i++) {
-        floodfill(bmp, dx + outer[i].x, outer[i].y, outerColour);
-        floodfill(bmp, dx + inner[i].x, inner[i].y, innerColour);
+    for (int i = 0; i < PanelFrameBandPoints; i++) {
+        floodfill(bmp, x + outer[i].x, y + outer[i].y, outerColour);
+        floodfill(bmp, x + inner[i].x, y + inner[i].y, innerColour);
     }
 }
 
 void applyBorderColours()
 {
-    fillFrame(assets.SpriteSheet, SheetOuter, SheetInner, 0, settings.Bordercolor1, settings.Bordercolor2);
+    const SheetRegion &frame = sheetRegion(SHEET_PANEL_FRAME);
+    fillFrame(assets.SpriteSheet, frame.x, frame.y, PanelFrameOuterBand, PanelFrameInnerBand, settings.Bordercolor1,
+              settings.Bordercolor2);
 }
 
 static void playPreview(int position, const int8_t *volumes)
@@ -156,8 +154,8 @@ int colourSettings()
         drawSettingsHelp();
         renderPanel(PanelType::ColourSettings, selection, outer, inner);
         if (selection != COLOUR_RAMP)
-            masked_blit(bg, bg, PANEL_AREA_X, PREVIEW_TOP, PANEL_AREA_X + PREVIEW_BOX_X, PREVIEW_BOX_Y, PREVIEW_SIZE,
-                        PREVIEW_SIZE);
+            masked_blit(bg, bg, PanelPictureX, PREVIEW_TOP, PanelPictureX + PREVIEW_BOX_X, PanelPictureY + PREVIEW_BOX_Y,
+                        PREVIEW_SIZE, PREVIEW_SIZE);
         menuCursor(selection, COLOUR_POSITIONS);
         if (keyDown(KEY_LEFT) && selection != COLOUR_ON && inputTimer > COLOUR_REPEAT) {
             playClick();
@@ -184,7 +182,7 @@ int colourSettings()
             inputTimer = 0;
         }
         if (selection != COLOUR_RAMP)
-            fillFrame(bg, PreviewOuter, PreviewInner, PANEL_AREA_X, outer, inner);
+            fillFrame(bg, PanelPictureX, PanelPictureY, PreviewOuter, PreviewInner, outer, inner);
         if (keyDown(KEY_A) || keyDown(KEY_S)) {
             settings.Bordercolor1 = outer;
             settings.Bordercolor2 = inner;

@@ -103,6 +103,12 @@ struct SheetPoint {
 inline constexpr SheetPoint FigureEyes[2] = {{26, 41}, {37, 41}};
 // The ramp top piece's lower band, filled with the ramp pattern.
 inline constexpr SheetPoint RampTopPatternPoint = {70, 37};
+// The panel frame's two coloured bands, one point of each in each corner
+// piece: the frame colours are flood-filled from them, the outer band with
+// Bordercolor1, the inner with Bordercolor2.
+inline constexpr int PanelFrameBandPoints = 4;
+inline constexpr SheetPoint PanelFrameOuterBand[PanelFrameBandPoints] = {{5, 23}, {15, 48}, {50, 33}, {35, 3}};
+inline constexpr SheetPoint PanelFrameInnerBand[PanelFrameBandPoints] = {{15, 23}, {25, 38}, {35, 28}, {30, 16}};
 // The counter window of the ramp top piece: transparent, so the tiles-left
 // counter drawn below shows through.
 struct SheetBox {

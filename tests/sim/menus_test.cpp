@@ -307,8 +307,8 @@ TEST_F(Menus, ThreeShowsTheHighScoresAndEscLeaves)
     EXPECT_NEAR(simNow, watch.clicks[1] + 400, 5) << "once the panel has zoomed out";
 }
 
-// After the key redefinition the menu comes back with item 1: Enter then
-// opens the choice of mode, where 2 starts a zwonker game.
+// After the key redefinition (left with N) the menu comes back with item 1:
+// Enter then opens the choice of mode, where 2 starts a zwonker game.
 TEST_F(Menus, ItemOneIsSelectedAfterTheKeyRedefinition)
 {
     extraHook = [] {
@@ -320,9 +320,11 @@ TEST_F(Menus, ItemOneIsSelectedAfterTheKeyRedefinition)
             simTap(KEY_DOWN, 40);
         if (simNow == 2100)
             simTap(KEY_ENTER, 40);   // item 4: the key redefinition
-        if (simNow == 4000)
+        if (simNow == 3000)
+            simTap(KEY_N, 40);       // its keys stay as they are
+        if (simNow == 4500)
             simTap(KEY_ENTER, 40);
-        if (simNow == 5000)
+        if (simNow == 5500)
             menuPlan(KEY_2);
         if (simNow == 20000)
             menuPlanQuit();   // still in the main menu: the test has failed

@@ -10,6 +10,7 @@
 #include "flow/settings.h"
 #include "screens/panels.h"
 #include "shell/assets.h"
+#include "shell/sheet_regions.h"
 #include "support/sim.h"
 #include "support/test_support.h"
 
@@ -63,10 +64,11 @@ TEST_F(SettingsPictures, DISABLED_Screens)
 {
     zwonkTestInit();
     // The frame artwork of a fresh run, put back at the end.
-    BITMAP *sheetFrame = create_bitmap_ex(8, 56, 56);
-    blit(assets.SpriteSheet, sheetFrame, 235, 797, 0, 0, 56, 56);
+    const SheetRegion &frame = sheetRegion(SHEET_PANEL_FRAME);
+    BITMAP *sheetFrame = create_bitmap_ex(8, frame.w, frame.h);
+    blit(assets.SpriteSheet, sheetFrame, frame.x, frame.y, 0, 0, frame.w, frame.h);
     for (int language : {0, 1}) {
-        blit(sheetFrame, assets.SpriteSheet, 0, 0, 235, 797, 56, 56);
+        blit(sheetFrame, assets.SpriteSheet, 0, 0, frame.x, frame.y, frame.w, frame.h);
         // The key redefinition: the current keys, a refused key, the new keys.
         start(language, {{550, "keys-current"}, {2400, "keys-refused"}, {3300, "keys-prompt"}, {9400, "keys-done"}});
         tap(600, KEY_Y);
@@ -106,6 +108,6 @@ TEST_F(SettingsPictures, DISABLED_Screens)
         tap(7000, KEY_ESC);
         soundSettings(0);
     }
-    blit(sheetFrame, assets.SpriteSheet, 0, 0, 235, 797, 56, 56);
+    blit(sheetFrame, assets.SpriteSheet, 0, 0, frame.x, frame.y, frame.w, frame.h);
     destroy_bitmap(sheetFrame);
 }

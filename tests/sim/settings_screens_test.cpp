@@ -10,6 +10,7 @@
 #include "screens/panels.h"
 #include "shell/assets.h"
 #include "shell/panel.h"
+#include "shell/sheet_regions.h"
 #include "support/panel_snapshots.h"
 #include "support/sim.h"
 #include "support/test_support.h"
@@ -36,14 +37,17 @@ long upTimes(long at, int n)
     return at;
 }
 
-// The frame artwork's outer and inner areas on the sprite sheet, one point
-// of each per corner piece.
-const int SheetOuter[4][2] = {{240, 820}, {250, 845}, {285, 830}, {270, 800}};
-const int SheetInner[4][2] = {{250, 820}, {260, 835}, {270, 825}, {265, 813}};
+const SheetRegion &Frame = sheetRegion(SHEET_PANEL_FRAME);
 
-// Inside the top-left corner piece of a panel frame, on the outer area
-// (point 1 of the artwork, 5 and 23 pixels into the piece).
-const int BoxOuterX = 5, BoxOuterY = 23;
+// The top-left corner piece of the artwork is the top-left corner of every
+// panel frame, unscaled: the outer band's first point lies there at the
+// same place.
+const SheetPoint BoxOuter = PanelFrameOuterBand[0];
+
+void copyFrameArtwork(BITMAP *from, int fromX, int fromY, BITMAP *to, int toX, int toY)
+{
+    blit(from, to, fromX, fromY, toX, toY, Frame.w, Frame.h);
+}
 
 }  // namespace
 
@@ -55,8 +59,8 @@ protected:
         zwonkTestResetState();
         ASSERT_TRUE(zwonkRealData());
         // The frame artwork as a fresh run has it, put back after the test.
-        sheetFrame = create_bitmap_ex(8, 56, 56);
-        blit(assets.SpriteSheet, sheetFrame, 235, 797, 0, 0, 56, 56);
+        sheetFrame = create_bitmap_ex(8, Frame.w, Frame.h);
+        copyFrameArtwork(assets.SpriteSheet, Frame.x, Frame.y, sheetFrame, 0, 0);
         clearPanelSnapshots();
         simSetTimeLimit(60000);
         simSetTickHook(takePanelSnapshots);
@@ -66,7 +70,7 @@ protected:
         clearPanelSnapshots();
         simSetTickHook(nullptr);
         if (sheetFrame != nullptr) {
-            blit(sheetFrame, assets.SpriteSheet, 0, 0, 235, 797, 56, 56);
+            copyFrameArtwork(sheetFrame, 0, 0, assets.SpriteSheet, Frame.x, Frame.y);
             destroy_bitmap(sheetFrame);
         }
         zwonkTestResetState();
@@ -167,9 +171,9 @@ TEST_F(SettingsScreens, FrameColoursChangeOnlyWhenApplied)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         restart();
-        blit(sheetFrame, assets.SpriteSheet, 0, 0, 235, 797, 56, 56);
-        BITMAP *sheetBefore = create_bitmap_ex(8, 56, 56);
-        blit(assets.SpriteSheet, sheetBefore, 235, 797, 0, 0, 56, 56);
+        copyFrameArtwork(sheetFrame, 0, 0, assets.SpriteSheet, Frame.x, Frame.y);
+        BITMAP *sheetBefore = create_bitmap_ex(8, Frame.w, Frame.h);
+        copyFrameArtwork(assets.SpriteSheet, Frame.x, Frame.y, sheetBefore, 0, 0);
         const int oldOuter = settings.Bordercolor1, oldInner = settings.Bordercolor2;
         // Outer colour: four steps up.
         long at = upTimes(ScreenOpen, 2);
@@ -183,7 +187,7 @@ TEST_F(SettingsScreens, FrameColoursChangeOnlyWhenApplied)
         boxOuterColour = -1;
         simSetTickHook([] {
             if (simNow == boxCheckAt)
-                boxOuterColour = getpixel(assets.BackgroundSurface, PANEL_AREA_X + BoxOuterX, BoxOuterY);
+                boxOuterColour = getpixel(assets.BackgroundSurface, PanelPictureX + BoxOuter.x, PanelPictureY + BoxOuter.y);
         });
         hold(at + 200, KEY_ESC, 50);
         EXPECT_EQ(colourSettings(), 1);
@@ -191,20 +195,22 @@ TEST_F(SettingsScreens, FrameColoursChangeOnlyWhenApplied)
         if (c.applyKey == 0) {
             EXPECT_EQ(settings.Bordercolor1, oldOuter);
             EXPECT_EQ(boxOuterColour, oldOuter);
-            for (int y = 0; y < 56; y++)
-                for (int x = 0; x < 56; x++)
-                    ASSERT_EQ(getpixel(assets.SpriteSheet, 235 + x, 797 + y), getpixel(sheetBefore, x, y))
+            for (int y = 0; y < Frame.h; y++)
+                for (int x = 0; x < Frame.w; x++)
+                    ASSERT_EQ(getpixel(assets.SpriteSheet, Frame.x + x, Frame.y + y), getpixel(sheetBefore, x, y))
                         << x << "," << y;
         } else {
             EXPECT_EQ(settings.Bordercolor1, newOuter);
             EXPECT_EQ(settings.Bordercolor2, oldInner);
             EXPECT_EQ(boxOuterColour, newOuter);
-            for (int i = 0; i < 4; i++) {
-                EXPECT_EQ(getpixel(assets.SpriteSheet, SheetOuter[i][0], SheetOuter[i][1]), newOuter) << i;
-                EXPECT_EQ(getpixel(assets.SpriteSheet, SheetInner[i][0], SheetInner[i][1]), oldInner) << i;
+            for (int i = 0; i < PanelFrameBandPoints; i++) {
+                const SheetPoint &o = PanelFrameOuterBand[i], &n = PanelFrameInnerBand[i];
+                EXPECT_EQ(getpixel(assets.SpriteSheet, Frame.x + o.x, Frame.y + o.y), newOuter) << i;
+                EXPECT_EQ(getpixel(assets.SpriteSheet, Frame.x + n.x, Frame.y + n.y), oldInner) << i;
             }
             drawPanelBox(200, 120, 0);
-            EXPECT_EQ(getpixel(assets.BackgroundSurface, PANEL_AREA_X + BoxOuterX, BoxOuterY), newOuter);
+            EXPECT_EQ(getpixel(assets.BackgroundSurface, PanelPictureX + BoxOuter.x, PanelPictureY + BoxOuter.y),
+                      newOuter);
         }
         destroy_bitmap(sheetBefore);
     }

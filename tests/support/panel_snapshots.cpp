@@ -20,7 +20,7 @@ int snapshotCount = 0;
 BITMAP *copyOfBox(int width, int height)
 {
     BITMAP *b = create_bitmap_ex(8, width, height);
-    blit(assets.BackgroundSurface, b, PANEL_AREA_X, 0, 0, 0, width, height);
+    blit(assets.BackgroundSurface, b, PanelPictureX, PanelPictureY, 0, 0, width, height);
     return b;
 }
 
@@ -64,6 +64,6 @@ bool showsPanel(BITMAP *picture, int width, int height, PanelType type, int valu
     bool same = true;
     for (int y = 0; y < height && same; y++)
         for (int x = 0; x < width && same; x++)
-            same = getpixel(picture, x, y) == getpixel(assets.BackgroundSurface, PANEL_AREA_X + x, y);
+            same = getpixel(picture, x, y) == getpixel(assets.BackgroundSurface, PanelPictureX + x, PanelPictureY + y);
     return same;
 }

@@ -271,9 +271,15 @@ TEST_F(DataFileTest, SheetFloodFillsStayInTheirPictures) {
 }
 
 TEST_F(DataFileTest, PanelFrameRecolourPointsReachTheirBands) {
-    const int Outer[4][2] = {{240, 820}, {250, 845}, {285, 830}, {270, 800}};
-    const int Inner[4][2] = {{250, 820}, {260, 835}, {270, 825}, {265, 813}};
-    const Rect frame{235, 797, 56, 56};
+    const SheetRegion &region = sheetRegion(SHEET_PANEL_FRAME);
+    int Outer[4][2], Inner[4][2];
+    for (int p = 0; p < 4; p++) {
+        Outer[p][0] = region.x + PanelFrameOuterBand[p].x;
+        Outer[p][1] = region.y + PanelFrameOuterBand[p].y;
+        Inner[p][0] = region.x + PanelFrameInnerBand[p].x;
+        Inner[p][1] = region.y + PanelFrameInnerBand[p].y;
+    }
+    const Rect frame{region.x, region.y, region.w, region.h};
     for (int band = 0; band < 2; band++) {
         const int(*pts)[2] = band ? Inner : Outer;
         const int(*others)[2] = band ? Outer : Inner;
