@@ -106,7 +106,7 @@ run() {
     expect_eq "$GAME_STATUS" 0 "$lang: status after ESC in the main menu"
 
     # shellcheck disable=SC2086
-    expect_only_files $inputs
+    expect_only_files $inputs zwonk.hgh
     local cfg="$E2E_WORK/zwonk.cfg"
     value() { awk -v s="[$1]" -v k="$2" '/^\[/ {in_s = $0 == s} in_s && $1 == k {print $3}' "$cfg"; }
     expect_eq "$(value keys left) $(value keys right) $(value keys drop) $(value keys accel) $(value keys throw)" \
