@@ -49,7 +49,7 @@ enum { PREVIEW_SIZE = 100, PREVIEW_TOP = 500, PREVIEW_BOX_X = 40, PREVIEW_BOX_Y 
 
 // The preview of each volume: music sets the MIDI volume, the others play
 // the sound the volume belongs to.
-enum { PREVIEW_PAN = 155, MUSIC_DIGITAL_VOLUME = 255 };
+enum { MUSIC_DIGITAL_VOLUME = 255 };
 struct VolumePreview {
     int8_t Settings::*volume;
     int sample;      // data-file object; -1 for the music
@@ -89,7 +89,7 @@ static void playPreview(int position, const int8_t *volumes)
     if (p.sample < 0)
         setVolume(MUSIC_DIGITAL_VOLUME, volume);
     else
-        playSample(p.sample, volume, PREVIEW_PAN, p.frequency, 0);
+        playSample(p.sample, volume, EFFECT_PAN, p.frequency, 0);
 }
 
 int displaySettings()
