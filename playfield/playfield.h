@@ -168,6 +168,30 @@ inline void drawBinContents() { drawBin(BIN_DRAW); }
 inline bool binIsFull() { return drawBin(BIN_QUERY_FULL) != 0; }   // as last drawn
 
 // Animated backdrop.
+enum { BACKDROP_STORAGE = 1600, BACKDROP_MOST_PARTICLES = 1500, BACKDROP_DISC_EVERY = 200,
+       BACKDROP_DISCS = BACKDROP_STORAGE / BACKDROP_DISC_EVERY };
+
+// The particles (indexed 1 to 1500) and the discs (particle index / 200).
+// The initial values are those of program start.
+struct BackdropRecord {
+    int32_t offset[BACKDROP_STORAGE] = {};     // pixels travelled from the centre
+    int32_t row[BACKDROP_STORAGE] = {};        // frame y; 300 is the centre row
+    int32_t slopeSign[BACKDROP_STORAGE] = {};  // +1 or -1
+    float slope[BACKDROP_STORAGE] = {};        // rise per pixel of offset
+    int32_t dir[BACKDROP_STORAGE] = {};        // +1 or -1
+    int32_t speed[BACKDROP_STORAGE] = {};      // pixels per step and brightness; 0 resting
+    int32_t mirrored[BACKDROP_STORAGE] = {};   // 1: drawn with offset and row exchanged
+    int32_t discPattern[BACKDROP_DISCS] = {};  // 0-8, data-file object 13 + pattern
+    float discRadius[BACKDROP_DISCS] = {};
+    int32_t particleCount = 0;
+    int32_t particleTarget = 0;
+    int32_t stepCursor = 1;
+    int32_t celebrationCode = 0;               // negative while celebrating
+    float centreX = 500.0f;
+    int32_t centreDir = 1;
+};
+extern BackdropRecord Backdrop;
+
 enum BackdropOp { BACKDROP_DRAW = 0, BACKDROP_END_CELEBRATION = 1, BACKDROP_STEP = 10 };
 int backdrop(int op);
 inline void drawBackdrop() { backdrop(BACKDROP_DRAW); }

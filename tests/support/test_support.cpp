@@ -108,6 +108,7 @@ void zwonkTestResetState()
     clear_to_color(assets.OverlaySurface, 0);
     buildSidePanel();
     TileStream = TileStreamRecord();   // the stream's program-start state
+    Backdrop = BackdropRecord();       // the backdrop's program-start state
     resetPlayField();
     closeHighScoreTables();
 }

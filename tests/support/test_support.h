@@ -23,8 +23,8 @@ int zwonkTestInit();
 bool zwonkRealData();
 
 // Back to a fresh run: default settings and keys, all timers 0, simulated
-// time 0, compositor flags cleared, surfaces cleared, play field reset,
-// high-score tables closed (below).
+// time 0, compositor flags cleared, surfaces cleared, play field and
+// backdrop reset, high-score tables closed (below).
 void zwonkTestResetState();
 
 // A fresh run (zwonkTestInit and zwonkTestResetState) in a mission game
