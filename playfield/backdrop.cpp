@@ -268,7 +268,10 @@ static void driftCentre()
         right = GAME_DRIFT_RIGHT;
     }
     b.centreX += DRIFT_PER_FRAME * b.centreDir;
-    if (b.centreX > right || b.centreX < left)
+    // Turn only when moving outward: a centre left outside the bounds by the
+    // other mode's wider ones (a game ended left of the menu's) drifts back
+    // in instead of turning on the spot every frame.
+    if ((b.centreX > right && b.centreDir > 0) || (b.centreX < left && b.centreDir < 0))
         b.centreDir = -b.centreDir;
 }
 
