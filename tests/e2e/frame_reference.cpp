@@ -16,7 +16,8 @@
 //   places.txt    "layer NAME X Y W H PIXELS", "cell C R X Y W H",
 //                 "paddle LANE X Y W H" in screen coordinates
 // Pixels that change from frame to frame are not checked: the paddle (it
-// animates) and the figure's eyes (they blink by a flood fill).
+// animates), the figure's eyes (they blink by a flood fill) and every pixel
+// no layer covers, where the particles of the backdrop fly.
 #include <allegro.h>
 #include <cstdio>
 #include <cstdint>
