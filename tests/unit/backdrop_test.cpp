@@ -74,6 +74,7 @@ TEST_F(BackdropTest, TheCountFollowsTheTargetOfEachMode)
         {"zwonker bankrupt", GameMode::Zwonker, 1, -400, false, 5},
         {"zwonker with property 640", GameMode::Zwonker, 1, 640, false, 640},
         {"zwonker with property 3000", GameMode::Zwonker, 1, 3000, false, 1500},
+        {"mission number beyond the arrays", GameMode::Mission, 70, 0, false, 1500},
         {"maniac at level 0", GameMode::Maniac, 1, 0, false, 50},
         {"maniac at level 8", GameMode::Maniac, 1, 8, false, 930},
         {"celebration in mission 2", GameMode::Mission, 2, 0, true, 1500},
