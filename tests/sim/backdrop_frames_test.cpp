@@ -22,14 +22,7 @@ namespace {
 // backdrop draws.
 int backdropPixels(BITMAP *screen)
 {
-    int n = 0;
-    for (int y = 0; y < 30; y++)
-        for (int x = 0; x < 1024; x++)
-            n += screen->line[y][x] != 0;
-    for (int y = 100; y < 520; y++)
-        for (int x = 0; x < 200; x++)
-            n += screen->line[y][x] != 0;
-    return n;
+    return 1024 * 30 - countColour(screen, 0, 0, 1023, 29, 0) + 200 * 420 - countColour(screen, 0, 100, 199, 519, 0);
 }
 
 struct Seen {
@@ -113,10 +106,7 @@ TEST(BackdropFrames, AloneAsInTheMenus)
     EXPECT_EQ(Backdrop.particleCount, 25);
     zwonkSaveBitmap("backdrop-alone", simScreen);
     // Nothing but the particles: a sparse field on black.
-    int lit = 0;
-    for (int y = 0; y < 768; y++)
-        for (int x = 0; x < 1024; x++)
-            lit += simScreen->line[y][x] != 0;
+    int lit = 1024 * 768 - countColour(simScreen, 0, 0, 1023, 767, 0);
     EXPECT_GT(lit, 0);
     EXPECT_LT(lit, 25 * 8 * 2);
 }

@@ -36,11 +36,7 @@ protected:
     static int pixelsDrawn()
     {
         BITMAP *f = assets.ComposeBuffer;
-        int n = 0;
-        for (int y = 0; y < f->h; y++)
-            for (int x = 0; x < f->w; x++)
-                n += f->line[y][x] != 0;
-        return n;
+        return f->w * f->h - countColour(f, 0, 0, f->w - 1, f->h - 1, 0);
     }
     // Every particle up to n off the field, to be born again by the next sweep.
     static void allOffField(int n)
