@@ -101,6 +101,7 @@ enum {
 };
 enum { TWINKLE_RADIUS = 2, LONG_STREAK = 4, LONGEST_STREAK = 6 };
 static const double DISC_GROWTH = 0.02;
+enum { DISC_PATTERNS = OBJ_PATTERN_LAST - OBJ_PATTERN_FIRST + 1 };
 
 BackdropRecord Backdrop;
 
@@ -165,6 +166,7 @@ static void rebirth(int i)
         b.speed[i] = candidates[rand() % STYLE_SPEEDS];
         b.slope[i] = (float)(rand() % 2000) / 1800.1;
     } else {
+        // Outside a celebration: speeds 1-15 on flatter rays.
         b.speed[i] = rand() % 15 + 1;
         b.slope[i] = (float)(rand() % 100) / 95.1;
     }
@@ -184,7 +186,7 @@ static void rebirth(int i)
         b.offset[i] = 0;
         b.speed[i] = 0;
         b.slope[i] = (float)(rand() % 10) / 10.1;
-        b.discPattern[d] = rand() % 9;
+        b.discPattern[d] = rand() % DISC_PATTERNS;
         b.discRadius[d] = (float)(rand() % 8) + 2.1;
     }
     b.row[i] = CENTRE_ROW;
@@ -223,8 +225,10 @@ static void drawParticles(BITMAP *frame)
         }
         float fx = (float)(offset + FRAME_MARGIN) + b.centreX;
         int x = (int)fx, y = row;
+        // A resting disc is launched in one frame of a hundred; any other
+        // particle twinkles in one of four hundred, and speeds up.
         if (rand() % 100 == 2 && disc && b.speed[i] == 0)
-            b.speed[i] = rand() % 4 + 2;   // the disc is launched
+            b.speed[i] = rand() % 4 + 2;
         if (rand() % 400 == 2 && !disc) {
             if (b.speed[i] != 0)
                 circlefill(frame, x, y, TWINKLE_RADIUS, COLOUR_SPARK);
