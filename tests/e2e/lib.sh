@@ -330,6 +330,26 @@ diff_count() {
     ae_count "$(compare -metric AE "$a" "$b" null: 2>&1 || true)" "$1 with $2 ${3:-}"
 }
 
+# layer_region_diff A B NAME WxH+X+Y: the number of pixels in which two
+# screenshots differ within the region (inside the layer's box), counting
+# only the pixels the layer covers: the backdrop's particles, which fly
+# wherever no layer covers them, do not count.
+layer_region_diff() {
+    local box lx ly rw rh rx ry
+    box="$(place layer "$3")"
+    lx="$(echo "$box" | cut -d+ -f2)"
+    ly="$(echo "$box" | cut -d+ -f3)"
+    rw="$(echo "$4" | cut -dx -f1)"
+    rh="$(echo "$4" | cut -dx -f2 | cut -d+ -f1)"
+    rx="$(echo "$4" | cut -d+ -f2)"
+    ry="$(echo "$4" | cut -d+ -f3)"
+    convert "$E2E_REF/mask-$3.bmp" -crop "${rw}x${rh}+$((rx - lx))+$((ry - ly))" +repage "$E2E_TMP/region-mask.miff"
+    convert "$1" -crop "$4" +repage "$E2E_TMP/region-mask.miff" -compose Multiply -composite "$E2E_TMP/region-a.miff"
+    convert "$2" -crop "$4" +repage "$E2E_TMP/region-mask.miff" -compose Multiply -composite "$E2E_TMP/region-b.miff"
+    ae_count "$(compare -metric AE "$E2E_TMP/region-a.miff" "$E2E_TMP/region-b.miff" null: 2>&1 || true)" \
+        "$1 with $2 on layer $3 in $4"
+}
+
 # wait_for_picture SECONDS MIN_COLOURS NAME: takes screenshots until one
 # shows at least MIN_COLOURS colours; sets PICTURE to its path.
 wait_for_picture() {
@@ -360,7 +380,7 @@ ramp_moves() {
     while [ "$(now_ms)" -lt "$deadline" ]; do
         sleep 0.1
         b="$(screenshot "$2-b")"
-        [ "$(diff_count "$a" "$b" "$RAMP_TOP")" -gt 0 ] && return 0
+        [ "$(layer_region_diff "$a" "$b" ramp-upper "$RAMP_TOP")" -gt 0 ] && return 0
         cp "$b" "$a"
     done
     return 1

@@ -51,7 +51,7 @@ ramp_still() {
     while [ "$(now_ms)" -lt "$deadline" ]; do
         sleep 0.6
         b="$(screenshot "$1-b")"
-        [ "$(diff_count "$a" "$b" "$RAMP_TOP")" = 0 ] && return 0
+        [ "$(layer_region_diff "$a" "$b" ramp-upper "$RAMP_TOP")" = 0 ] && return 0
         cp "$b" "$a"
     done
     return 1
