@@ -333,9 +333,11 @@ diff_count() {
 # layer_region_diff A B NAME WxH+X+Y: the number of pixels in which two
 # screenshots differ within the region (inside the layer's box), counting
 # only the pixels the layer covers: the backdrop's particles, which fly
-# wherever no layer covers them, do not count.
+# wherever no layer covers them, do not count. Makes the reference first if
+# the test has not.
 layer_region_diff() {
     local box lx ly rw rh rx ry
+    [ -f "$E2E_REF/places.txt" ] || reference_make
     box="$(place layer "$3")"
     lx="$(echo "$box" | cut -d+ -f2)"
     ly="$(echo "$box" | cut -d+ -f3)"
