@@ -363,7 +363,7 @@ TEST_F(HighScoreEntryTest, TheRobotsGameEndsInTheTable)
     finalScore = finalMission = -1;
     zwonkTestResetState();
     loadHighScores();
-    srand(6);
+    srand(5);
     simSetTimeLimit(900000);
     robotStart(true);
     robotSetWatcher([] {
