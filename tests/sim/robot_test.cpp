@@ -142,6 +142,10 @@ static void watchTallies()
         int ramp = 0, bin = 0;
         for (const RampSlot &slot : rampSlots)
             ramp += slot.pos != 0;
+        // A tile being thrown back is on the ramp again long before the
+        // tally counts the ramp.
+        for (const ThrowFlightRecord &flight : ThrowFlight)
+            ramp += flight.phase != 0;
         for (int c = 1; c <= 5; c++)
             for (int r = 1; r <= 5; r++)
                 bin += BinGrid[c][r] != CELL_EMPTY;
