@@ -1,5 +1,6 @@
-// The backdrop on the screen, on simulated time: behind a mission game played
-// by the robot, in a celebration during that game, and alone as in the menus.
+// The backdrop on the screen, on simulated time: behind the main menu, behind
+// a mission game played by the robot, in a celebration during that game, and
+// alone.
 // The screens are saved under test-output for looking at.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "shell/compositor.h"
 #include "shell/platform.h"
 #include "support/robot.h"
+#include "support/robot_menus.h"
 #include "support/sim.h"
 #include "support/test_support.h"
 
@@ -26,7 +28,7 @@ int backdropPixels(BITMAP *screen)
 }
 
 struct Seen {
-    long secondMissionAt = -1;
+    long settledAt = -1;
     long celebratedAt = -1;
     long quitAt = -1;
     int gameMission = 0, gameCount = 0, gamePixels = 0;
@@ -34,20 +36,30 @@ struct Seen {
 };
 Seen seen;
 
-// 15 s into mission 2 (or the next): the field of 25 per mission; then a
-// celebration until the field is full.
+// In mission 2 or later, once the field of 25 per mission has settled: the
+// game's picture; then a celebration until the field is full.
 void watchMissionTwo()
 {
     Seen &s = seen;
+    menuStep();
     if (s.quitAt >= 0) {
-        simSetKey(KEY_ESC, simNow >= s.quitAt);
+        // ESC pauses and abandons the game; back in the menu, ESC leaves.
+        const bool inMenu = gameMode == GameMode::NoGame;
+        simSetKey(KEY_ESC, !inMenu);
+        if (inMenu && menuPlanDone())
+            menuPlanQuit();
         return;
     }
     if (game.missionNumber < 2 || gameMode != GameMode::Mission)
         return;
-    if (s.secondMissionAt < 0)
-        s.secondMissionAt = simNow;
-    if (s.celebratedAt < 0 && simNow == s.secondMissionAt + 15000) {
+    // The field of the mission, settled for 3 s (a mission's end celebrates
+    // and the count then takes a while to come down).
+    const bool settled = Backdrop.celebrationCode == 0 && Backdrop.particleCount == 25 * game.missionNumber;
+    if (s.celebratedAt < 0 && !settled)
+        s.settledAt = -1;
+    if (s.celebratedAt < 0 && settled && s.settledAt < 0)
+        s.settledAt = simNow;
+    if (s.celebratedAt < 0 && settled && simNow == s.settledAt + 3000) {
         s.gameMission = game.missionNumber;
         s.gameCount = Backdrop.particleCount;
         s.gamePixels = backdropPixels(simScreen);
@@ -81,19 +93,42 @@ TEST(BackdropFrames, BehindAMissionGameAndInACelebration)
     simSetTimeLimit(800000);
     robotStart(true);
     robotSetWatcher(watchMissionTwo);
+    menuPlanGame(GameMode::Mission);
     runGameFlow();
     robotStop();
     simSetKey(KEY_ESC, 0);
 
-    ASSERT_GE(seen.secondMissionAt, 0) << "the robot did not reach mission 2";
-    ASSERT_GE(seen.celebratedAt, 0) << "mission 2 did not last 15 s";
+    ASSERT_GE(seen.celebratedAt, 0) << "no settled field from mission 2 on";
     EXPECT_EQ(seen.gameCount, 25 * seen.gameMission);
     EXPECT_EQ(seen.celebrationCount, 1500);
     EXPECT_GT(seen.gamePixels, 0);
     EXPECT_GT(seen.celebrationPixels, 3 * seen.gamePixels) << "the celebration fills the screen";
 }
 
-TEST(BackdropFrames, AloneAsInTheMenus)
+// The main menu left alone for 5 s: the 25 particles of the menus behind it.
+TEST(BackdropFrames, BehindTheMainMenu)
+{
+    zwonkTestInit();
+    zwonkTestResetState();
+    srand(1);
+    simSetTimeLimit(120000);
+    static int count;
+    count = -1;
+    robotStart(true);
+    robotSetWatcher([] {
+        menuStep();
+        if (simNow == 5000) {
+            count = Backdrop.particleCount;
+            zwonkSaveBitmap("backdrop-main-menu", simScreen);
+            menuPlanQuit();
+        }
+    });
+    runGameFlow();
+    robotStop();
+    EXPECT_EQ(count, 25);
+}
+
+TEST(BackdropFrames, Alone)
 {
     zwonkTestInit();
     zwonkTestResetState();
