@@ -71,17 +71,29 @@ wait_paddle 3
 # and Up (drop) are held together: the moves towards lane 1 come first, then
 # the drop. A tile caught just before the game was lost is gone before it can
 # be dropped: then the paddle goes back to lane 3 and waits for the next.
+# A game lost meanwhile brings back the main menu (through the high-score
+# display): then a new mission game is started there.
 dropped=0
 deadline=$(($(now_ms) + 75000))
 while [ "$dropped" = 0 ]; do
     xdotool keydown Down
+    look_at=$(($(now_ms) + 3000))
     while :; do
         read -r lane tiles <<<"$(paddle_now)"
         [ "${tiles:-0}" -ge 1 ] && [ "$lane" -ge 2 ] && break
         if ! game_running || [ "$(now_ms)" -ge "$deadline" ]; then
             xdotool keyup Down
-            game_running || e2e_fail "the game ended while waiting for tiles on the paddle"
+            game_running || e2e_fail "the program ended while waiting for tiles on the paddle"
             e2e_fail "no tile dropped within 75 s (log: $(tail -n 3 "$PADDLE_LOG" | tr '\n' ';'))"
+        fi
+        if [ "$(now_ms)" -ge "$look_at" ]; then
+            if menu_shown "$(screenshot lost)"; then
+                xdotool keyup Down
+                menu_start_game 1
+                start_mission Return
+                xdotool keydown Down
+            fi
+            look_at=$(($(now_ms) + 3000))
         fi
         sleep 0.01
     done
