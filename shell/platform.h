@@ -15,6 +15,17 @@ void platformTextMode();                   // back to text mode before a message
 void platformMessage(const char *text);    // allegro_message or its stand-in
 void installTimers();                      // the counters start following the clock
 
+// Leaving. save is the game's own saving at an orderly exit (zwonk.cfg),
+// named once the settings have been read. platformExitSave runs it once
+// only: at the orderly exit, or when a signal (SIGTERM, SIGINT, SIGHUP) or
+// the loss of the display ends the program. On such a signal the next idle
+// call saves, restores the screen and ends the process with status 0, as
+// if the player had left the game and the menu (a game in progress is
+// abandoned without a high-score entry); a lost display saves and ends it
+// with status 1.
+void platformSetExitSave(void (*save)());
+void platformExitSave();
+
 // Called once per pass by every polling loop. The real one brings the
 // counters up to date and sleeps until something a pass looks at is due (a
 // frame, the end of a wait, the tile stream's pass, a tenth, the next

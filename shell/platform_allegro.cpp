@@ -11,11 +11,14 @@
 
 #include <allegro/internal/aintern.h>
 #include <allegro/platform/aintunix.h>
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -250,11 +253,103 @@ static void logPresentation(long long began)
     frameLogTimes[frameLogCount++] = monotonicMicros();
 }
 
+// Leaving on a signal or a lost display. The signal handler only notes the
+// signal and wakes the idle call through the key eventfd; the next idle call
+// (every polling loop makes one within LongestSleepUs) saves what an orderly
+// exit saves, puts the screen back and ends the process. Nothing unwinds
+// through the screens, so a game in progress is simply abandoned: no high
+// score is entered and no game is saved (zwonk.hgh and zwonk.sav are written
+// only at their own moments, each in one piece through a renamed temporary
+// file, and never between two idle calls).
+//
+// A lost display cannot wait for the main thread: Xlib reports it from
+// whichever thread called it, holding the library's X lock, and the other
+// thread blocks on that lock at its next X call. Xlib's own handler calls
+// exit(), whose handlers shut the library down and wait for the thread that
+// holds the lock: a hang for ever. Ours saves and ends the process at once.
+enum { LeaveDeadlineS = 3 };
+
+static volatile sig_atomic_t leaveSignal = 0;
+static void (*exitSave)() = NULL;
+static std::atomic<int> exitSaveState(0);   // 0 not yet, 1 running, 2 done
+
+void platformSetExitSave(void (*save)())
+{
+    exitSave = save;
+}
+
+void platformExitSave()
+{
+    int expected = 0;
+    if (exitSaveState.compare_exchange_strong(expected, 1)) {
+        if (exitSave != NULL)
+            exitSave();
+        exitSaveState = 2;
+        return;
+    }
+    // Another thread is saving: the file is whole once it has finished.
+    while (exitSaveState.load() != 2)
+        usleep(1000);
+}
+
+// The last resort: a main thread that has not left by then never will.
+static void onLeaveDeadline(int)
+{
+    _exit(1);
+}
+
+static void onLeaveSignal(int signal)
+{
+    if (leaveSignal != 0)
+        _exit(1);   // asked a second time: at once
+    leaveSignal = signal;
+    alarm(LeaveDeadlineS);
+    if (keyEventFd >= 0) {
+        uint64_t one = 1;
+        ssize_t written = write(keyEventFd, &one, sizeof one);
+        (void)written;
+    }
+}
+
+static int onDisplayLost(Display *)
+{
+    platformExitSave();
+    _exit(1);
+}
+
+static void installLeaving()
+{
+    struct sigaction deadline = {};
+    deadline.sa_handler = onLeaveDeadline;
+    sigemptyset(&deadline.sa_mask);
+    sigaction(SIGALRM, &deadline, NULL);
+    // In place of the library's handlers, which shut the library down inside
+    // the signal handler.
+    struct sigaction leave = {};
+    leave.sa_handler = onLeaveSignal;
+    sigemptyset(&leave.sa_mask);
+    leave.sa_flags = SA_RESTART;
+    static const int LeaveSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    for (int s : LeaveSignals)
+        sigaction(s, &leave, NULL);
+    XSetIOErrorHandler(onDisplayLost);
+}
+
+static void leaveOnSignal()
+{
+    platformExitSave();
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    _exit(0);
+}
+
 int platformInitLibrary()
 {
     takeOverBackground();
+    if (keyEventFd < 0)
+        keyEventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (allegro_init() != 0)
         return 1;
+    installLeaving();
     if (install_timer() != 0)
         return 1;
     if (install_keyboard() != 0)
@@ -289,7 +384,6 @@ void platformMessage(const char *text)
 
 void installTimers()
 {
-    keyEventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     LOCK_VARIABLE(keyEventFd);
     LOCK_FUNCTION(keyEvent);
     keyboard_lowlevel_callback = keyEvent;
@@ -326,6 +420,8 @@ void platformIdle()
         const char *env = getenv("ZWONK_BUSY_WAIT");
         busyWait = (env != NULL && env[0] == '1') ? 1 : 0;
     }
+    if (leaveSignal != 0)
+        leaveOnSignal();
     logPaddle();
     updateCounters();
     bool presented = presentedThisPass;
@@ -342,6 +438,8 @@ void platformIdle()
         if (now - lastKeyEvent < KeyEventSettleUs && now + SettlePollUs < wake)
             wake = now + SettlePollUs;
         sleepUntil(wake);
+        if (leaveSignal != 0)
+            leaveOnSignal();
         updateCounters();
     }
     counterPassBegins();

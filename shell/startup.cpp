@@ -215,10 +215,20 @@ int initialise(int windowed)
     return 0;
 }
 
+// What an orderly exit keeps: the settings and key bindings. The intro
+// creates the file with its header; a program ended before it does the same.
+static void saveAtExit()
+{
+    createConfigIfMissing();
+    writeConfig();
+}
+
 void prepareBeforeIntro()
 {
     setDefaultKeys();
     loadingScreen();
+    // From here on the settings in memory are the player's: leaving keeps them.
+    platformSetExitSave(saveAtExit);
     buildSidePanel();
     setUpPalette(0);
     computeBinCells();
@@ -241,7 +251,7 @@ int runMainSequence()
     introSequence();
     prepareAfterIntro();
     runGameFlow();
-    writeConfig();
+    platformExitSave();
     closingSequence();
     unload_datafile(assets.data);
     assets.data = NULL;

@@ -267,3 +267,19 @@ BITMAP *platformScreen()
 {
     return simScreen;
 }
+
+static void (*exitSave)() = NULL;
+static bool exitSaved = false;
+
+void platformSetExitSave(void (*save)())
+{
+    exitSave = save;
+    exitSaved = false;
+}
+
+void platformExitSave()
+{
+    if (!exitSaved && exitSave != NULL)
+        exitSave();
+    exitSaved = true;
+}
