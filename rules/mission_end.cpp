@@ -189,10 +189,10 @@ static void noticeHurry(Tally &t)
 // its box and the score's box flicker; the tally panel shows what is left.
 static void transfer(Tally &t, int &amount, const TransferLines &lines)
 {
-    BITMAP *scr = platformScreen();
     int step = 1;
     int steps = 0;
     while (amount > 0) {
+        BITMAP *scr = platformScreen();
         if (scr != nullptr) {
             rect(scr, TRANSFER_BOX_LEFT, lines.boxTop, TRANSFER_BOX_RIGHT, lines.boxBottom, inputTimer);
             line(scr, TRANSFER_BOX_RIGHT, lines.lineY + 1, SCORE_BOX_LEFT, SCORE_LINE_Y1, panelTimer);

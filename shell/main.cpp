@@ -5,10 +5,15 @@
 #include <ctime>
 
 #include "shell/assets.h"
+#include "shell/platform.h"
+
+enum { MaxScale = 4 };
 
 static const char Usage[] =
-    "Usage: zwonk [--windowed] [--seed N] [--help] [--version]\n"
+    "Usage: zwonk [--windowed] [--scale N] [--seed N] [--help] [--version]\n"
     "  --windowed  play in a 1024 x 768 window instead of full screen\n"
+    "  --scale N   play in a window N times as large (N from 1 to 4), every\n"
+    "              pixel drawn as N x N, for large screens\n"
     "  --seed N    seed the random generator with N for a reproducible run\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n";
@@ -26,14 +31,30 @@ static int parseSeed(const char *text, unsigned *seed)
     return 0;
 }
 
+// Parses the window's scale: a whole number from 1 to MaxScale.
+static int parseScale(const char *text, int *scale)
+{
+    if (text == NULL || text[0] < '1' || text[0] > '0' + MaxScale || text[1] != '\0')
+        return 1;
+    *scale = text[0] - '0';
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     int windowed = 0;
     int seeded = 0;
     unsigned seed = 0;
+    int scale = 0;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--windowed") == 0) {
             windowed = 1;
+        } else if (strcmp(argv[i], "--scale") == 0) {
+            if (i + 1 >= argc || parseScale(argv[i + 1], &scale) != 0) {
+                fprintf(stderr, "zwonk: --scale needs a whole number from 1 to %d\n%s", MaxScale, Usage);
+                return 2;
+            }
+            i++;
         } else if (strcmp(argv[i], "--seed") == 0) {
             if (i + 1 >= argc || parseSeed(argv[i + 1], &seed) != 0) {
                 fprintf(stderr, "zwonk: --seed needs a whole number from 0 to 4294967295\n%s", Usage);
@@ -54,6 +75,11 @@ int main(int argc, char **argv)
     }
 
     srand(seeded ? seed : (unsigned)time(0));
+    // A scaled picture is shown in a window: no screen mode has that size.
+    if (scale > 0) {
+        windowed = 1;
+        platformSetScale(scale);
+    }
     if (initialise(windowed) != 0)
         return 1;
     return runMainSequence();

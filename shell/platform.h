@@ -10,6 +10,9 @@
 // text describing the cause is in allegro_error (or a platform message).
 int platformInitLibrary();                 // allegro_init, install_timer, install_keyboard
 int platformSetGraphics(int windowed);     // 8-bit 1024 x 768, full screen or windowed
+// Before platformSetGraphics: the window is 1024 * scale x 768 * scale and
+// every presented frame is scaled by whole pixels (1, the default, as is).
+void platformSetScale(int scale);
 int platformInstallSound();                // digital samples and MIDI
 void platformTextMode();                   // back to text mode before a message
 void platformMessage(const char *text);    // allegro_message or its stand-in
@@ -52,6 +55,8 @@ void setVolume(int digital, int midi);
 // Copies ComposeBuffer (50, 50)-(1073, 817) to the screen.
 void presentFrame();
 
-// The visible screen, for the few lines drawn straight onto it between two
-// presentations (the next presented frame covers them again).
+// The visible screen in frame pixels (1024 x 768), for the few lines drawn
+// straight onto it between two presentations (the next presented frame
+// covers them again). Ask for it before each drawing: in a scaled window it
+// is a copy of the last frame, put on the screen at the next idle call.
 BITMAP *platformScreen();

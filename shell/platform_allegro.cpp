@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "playfield/playfield.h"
@@ -338,6 +339,8 @@ static void installLeaving()
 static void leaveOnSignal()
 {
     platformExitSave();
+    if (frameLogState == 1)
+        writeFrameLog();   // as the orderly exit's atexit would
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     _exit(0);
 }
@@ -357,10 +360,51 @@ int platformInitLibrary()
     return 0;
 }
 
+// The scaled window: every frame is copied into scaledFrame (the frame as
+// platformScreen lends it), each of its pixels written as scale x scale into
+// scaledScreen and that put on the screen in one blit. Lines drawn onto the
+// lent copy are put on the screen by the next idle call. (Allegro's
+// stretch_blit takes 2.3 ms for the frame at 2; the whole-pixel copy below
+// 0.35 ms.)
+static int scale = 1;
+static BITMAP *scaledFrame = NULL;
+static BITMAP *scaledScreen = NULL;
+static bool scaledFrameDrawn = false;
+
+void platformSetScale(int n)
+{
+    scale = n >= 1 ? n : 1;
+}
+
 int platformSetGraphics(int windowed)
 {
     set_color_depth(8);
-    return set_gfx_mode(windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT, 1024, 768, 0, 0);
+    if (scale > 1 && scaledFrame == NULL) {
+        scaledFrame = create_bitmap_ex(8, 1024, 768);
+        scaledScreen = create_bitmap_ex(8, 1024 * scale, 768 * scale);
+        if (scaledFrame == NULL || scaledScreen == NULL)
+            return 1;
+        clear_to_color(scaledFrame, 0);
+    }
+    return set_gfx_mode(windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT, 1024 * scale, 768 * scale, 0, 0);
+}
+
+static void showScaledFrame()
+{
+    const int width = 1024 * scale;
+    for (int y = 0; y < 768; y++) {
+        const unsigned char *from = scaledFrame->line[y];
+        unsigned char *to = scaledScreen->line[y * scale];
+        for (int x = 0; x < 1024; x++)
+            for (int k = 0; k < scale; k++)
+                to[x * scale + k] = from[x];
+        for (int r = 1; r < scale; r++)
+            memcpy(scaledScreen->line[y * scale + r], to, width);
+    }
+    acquire_screen();
+    blit(scaledScreen, screen, 0, 0, 0, 0, width, 768 * scale);
+    release_screen();
+    scaledFrameDrawn = false;
 }
 
 int platformInstallSound()
@@ -422,6 +466,8 @@ void platformIdle()
     }
     if (leaveSignal != 0)
         leaveOnSignal();
+    if (scaledFrameDrawn)
+        showScaledFrame();
     logPaddle();
     updateCounters();
     bool presented = presentedThisPass;
@@ -506,9 +552,14 @@ void setVolume(int digital, int midi)
 void presentFrame()
 {
     long long began = monotonicMicros();
-    acquire_screen();
-    blit(assets.ComposeBuffer, screen, 50, 50, 0, 0, 1024, 768);
-    release_screen();
+    if (scaledFrame != NULL) {
+        blit(assets.ComposeBuffer, scaledFrame, 50, 50, 0, 0, 1024, 768);
+        showScaledFrame();
+    } else {
+        acquire_screen();
+        blit(assets.ComposeBuffer, screen, 50, 50, 0, 0, 1024, 768);
+        release_screen();
+    }
     logPresentation(began);
     presentedThisPass = true;
     backgroundKick();
@@ -516,5 +567,8 @@ void presentFrame()
 
 BITMAP *platformScreen()
 {
-    return screen;
+    if (scaledFrame == NULL)
+        return screen;
+    scaledFrameDrawn = true;
+    return scaledFrame;
 }

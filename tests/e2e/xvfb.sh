@@ -1,5 +1,6 @@
 # shellcheck shell=bash
-# A private Xvfb, 1024 x 768 x 24. xvfb_start exports DISPLAY and sets
+# A private Xvfb, 1024 x 768 x 24 (XVFB_SCREEN, if set, gives another
+# WxHxD for the scaled window). xvfb_start exports DISPLAY and sets
 # XVFB_PID and XVFB_LOG (the server's messages, for failure reports);
 # xvfb_stop ends it.
 #
@@ -25,7 +26,7 @@ xvfb_start() {
     local numfile deadline n=""
     numfile="$(mktemp "${TMPDIR:-/tmp}/zwonk-xvfb-display.XXXXXX")"
     XVFB_LOG="$(mktemp "${TMPDIR:-/tmp}/zwonk-xvfb-log.XXXXXX")"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$numfile" >"$XVFB_LOG" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$numfile" >"$XVFB_LOG" 2>&1 &
     XVFB_PID=$!
     deadline=$((SECONDS + 20))
     # The number is written once the server accepts connections.

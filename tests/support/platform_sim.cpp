@@ -147,6 +147,10 @@ int platformInitLibrary()
     return 0;
 }
 
+void platformSetScale(int)
+{
+}
+
 int platformSetGraphics(int)
 {
     set_color_depth(8);
