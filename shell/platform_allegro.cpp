@@ -27,6 +27,7 @@
 
 #include "playfield/playfield.h"
 #include "shell/assets.h"
+#include "shell/gamepad.h"
 #include "shell/timers.h"
 
 // Set ZWONK_BUSY_WAIT=1 to poll without sleeping (the benchmark baseline).
@@ -38,6 +39,8 @@ enum { LongestSleepUs = 100000 };
 // After a key event the next passes look again within a millisecond: the
 // keyboard thread may set the key state just after it signalled.
 enum { KeyEventSettleUs = 4000, SettlePollUs = 1000 };
+// A gamepad wakes no sleep: with one present it is read this often at least.
+enum { PadPollUs = 5000 };
 
 static int keyEventFd = -1;
 static long long lastKeyEvent = -1000000000LL;
@@ -345,6 +348,44 @@ static void leaveOnSignal()
     _exit(0);
 }
 
+// The gamepad: the first joystick, read once per idle call (and per keyDown,
+// as the keyboard's counters are). Without one nothing is read.
+static bool padPresent = false;
+static PadState padState = 0;
+
+static void installGamepad()
+{
+    padPresent = install_joystick(JOY_TYPE_AUTODETECT) == 0 && num_joysticks > 0;
+}
+
+static void readGamepad()
+{
+    if (!padPresent || poll_joystick() != 0)
+        return;
+    const JOYSTICK_INFO &j = joy[0];
+    PadState now = 0;
+    if (j.num_sticks > 0) {
+        const JOYSTICK_STICK_INFO &stick = j.stick[0];
+        if (stick.num_axis > 0) {
+            now |= stick.axis[0].d1 ? 1u << PAD_LEFT : 0;
+            now |= stick.axis[0].d2 ? 1u << PAD_RIGHT : 0;
+        }
+        if (stick.num_axis > 1) {
+            now |= stick.axis[1].d1 ? 1u << PAD_UP : 0;
+            now |= stick.axis[1].d2 ? 1u << PAD_DOWN : 0;
+        }
+    }
+    if (j.num_buttons > 0 && j.button[0].b)
+        now |= 1u << PAD_BUTTON1;
+    if (j.num_buttons > 1 && j.button[1].b)
+        now |= 1u << PAD_BUTTON2;
+    int typed[PAD_INPUT_COUNT];
+    int n = padTypedKeys(padState, now, typed, PAD_INPUT_COUNT);
+    for (int i = 0; i < n; i++)
+        simulate_keypress(typed[i]);
+    padState = now;
+}
+
 int platformInitLibrary()
 {
     takeOverBackground();
@@ -357,6 +398,7 @@ int platformInitLibrary()
         return 1;
     if (install_keyboard() != 0)
         return 1;
+    installGamepad();
     return 0;
 }
 
@@ -436,6 +478,8 @@ void installTimers()
 
 static bool anyKeyHeld()
 {
+    if (padState != 0)
+        return true;
     for (int i = 1; i < KEY_MAX; i++)
         if (key[i])
             return true;
@@ -468,6 +512,7 @@ void platformIdle()
         leaveOnSignal();
     if (scaledFrameDrawn)
         showScaledFrame();
+    readGamepad();
     logPaddle();
     updateCounters();
     bool presented = presentedThisPass;
@@ -483,6 +528,8 @@ void platformIdle()
         }
         if (now - lastKeyEvent < KeyEventSettleUs && now + SettlePollUs < wake)
             wake = now + SettlePollUs;
+        if (padPresent && now + PadPollUs < wake)
+            wake = now + PadPollUs;
         sleepUntil(wake);
         if (leaveSignal != 0)
             leaveOnSignal();
@@ -496,7 +543,7 @@ int keyDown(int scancode)
     updateCounters();
     if (scancode <= 0 || scancode >= KEY_MAX)
         return 0;
-    return key[scancode] != 0;
+    return key[scancode] != 0 || padHoldsKey(padState, scancode);
 }
 
 int keyPressed()

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "shell/assets.h"
+#include "shell/gamepad.h"
 #include "shell/platform.h"
 #include "shell/timers.h"
 
@@ -33,6 +34,7 @@ static int keyBuffer[64];
 static int bufferHead = 0;
 static int bufferTail = 0;
 static SimTickHook tickHook = NULL;
+static PadState pad = 0;
 static long timeLimit = 0;
 static int samplesPlayed[OBJ_COUNT];
 
@@ -56,6 +58,7 @@ void simReset()
     memset(held, 0, sizeof held);
     bufferHead = bufferTail = 0;
     tickHook = NULL;
+    pad = 0;
     timeLimit = 0;
     memset(samplesPlayed, 0, sizeof samplesPlayed);
 }
@@ -87,6 +90,23 @@ void simTap(int scancode, long holdMs, int ascii)
 {
     simPressAt(simNow, scancode, ascii);
     simReleaseAt(simNow + holdMs, scancode);
+}
+
+// A pad input is kept in the script as scancode -(1 + input).
+void simPadAt(long at, int input, int down)
+{
+    if (input >= 0 && input < PAD_INPUT_COUNT)
+        addEvent(at, -(1 + input), 0, down);
+}
+
+static void setPad(int input, int down)
+{
+    PadState now = down ? pad | (1u << input) : pad & ~(1u << input);
+    int typed[PAD_INPUT_COUNT];
+    int n = padTypedKeys(pad, now, typed, PAD_INPUT_COUNT);
+    for (int i = 0; i < n; i++)
+        pushKey(typed[i]);
+    pad = now;
 }
 
 void simSetKey(int scancode, int down)
@@ -190,6 +210,8 @@ void platformIdle()
             if (e.down)
                 pushKey((e.scancode << 8) | (e.ascii & 0xff));
             held[e.scancode] = (char)e.down;
+        } else if (e.scancode < 0) {
+            setPad(-e.scancode - 1, e.down);
         }
     }
     if (tickHook != NULL)
@@ -204,7 +226,7 @@ int keyDown(int scancode)
 {
     if (scancode <= 0 || scancode >= KEY_MAX)
         return 0;
-    return held[scancode];
+    return held[scancode] || padHoldsKey(pad, scancode);
 }
 
 int keyPressed()

@@ -33,6 +33,9 @@ void simPressAt(long at, int scancode, int ascii = 0);
 void simReleaseAt(long at, int scancode);
 // Press now and release after the given time.
 void simTap(int scancode, long holdMs = 20, int ascii = 0);
+// The simulated gamepad: at the given millisecond the input (a PadInput of
+// shell/gamepad.h) goes down or up.
+void simPadAt(long at, int input, int down);
 // Set the held state directly (for a robot player driving from the tick hook).
 void simSetKey(int scancode, int down);
 
