@@ -403,14 +403,18 @@ int platformInitLibrary()
 }
 
 // The scaled window: every frame is copied into scaledFrame (the frame as
-// platformScreen lends it), each of its pixels written as scale x scale into
-// scaledScreen and that put on the screen in one blit. Lines drawn onto the
-// lent copy are put on the screen by the next idle call. (Allegro's
-// stretch_blit takes 2.3 ms for the frame at 2; the whole-pixel copy below
-// 0.35 ms.)
+// platformScreen lends it); each row that differs from the one on the screen
+// (shownFrame, all of them after a change of the palette) goes through the
+// palette once per pixel and is written as scale x scale pixels straight
+// into the lines of a 32-bit screen. (With an 8-bit screen Allegro converts
+// every window pixel through the palette, 4.8 ms a frame at 2; its
+// stretch_blit alone takes 2.3 ms.) The palette stays Allegro's current
+// palette, read at every presentation; the game's own bitmaps stay 8-bit.
 static int scale = 1;
 static BITMAP *scaledFrame = NULL;
-static BITMAP *scaledScreen = NULL;
+static BITMAP *shownFrame = NULL;
+static PALETTE shownPalette;
+static bool shownValid = false;
 static bool scaledFrameDrawn = false;
 
 void platformSetScale(int n)
@@ -420,32 +424,57 @@ void platformSetScale(int n)
 
 int platformSetGraphics(int windowed)
 {
-    set_color_depth(8);
-    if (scale > 1 && scaledFrame == NULL) {
+    if (scale == 1) {
+        set_color_depth(8);
+        return set_gfx_mode(windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT, 1024, 768, 0, 0);
+    }
+    if (scaledFrame == NULL) {
         scaledFrame = create_bitmap_ex(8, 1024, 768);
-        scaledScreen = create_bitmap_ex(8, 1024 * scale, 768 * scale);
-        if (scaledFrame == NULL || scaledScreen == NULL)
+        shownFrame = create_bitmap_ex(8, 1024, 768);
+        if (scaledFrame == NULL || shownFrame == NULL)
             return 1;
         clear_to_color(scaledFrame, 0);
     }
-    return set_gfx_mode(windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT, 1024 * scale, 768 * scale, 0, 0);
+    set_color_depth(32);
+    int result = set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1024 * scale, 768 * scale, 0, 0);
+    // The data file and every surface of the game are 8-bit.
+    set_color_depth(8);
+    shownValid = false;
+    return result;
 }
 
 static void showScaledFrame()
 {
-    const int width = 1024 * scale;
-    for (int y = 0; y < 768; y++) {
-        const unsigned char *from = scaledFrame->line[y];
-        unsigned char *to = scaledScreen->line[y * scale];
-        for (int x = 0; x < 1024; x++)
-            for (int k = 0; k < scale; k++)
-                to[x * scale + k] = from[x];
-        for (int r = 1; r < scale; r++)
-            memcpy(scaledScreen->line[y * scale + r], to, width);
+    if (memcmp(shownPalette, _current_palette, sizeof shownPalette) != 0) {
+        memcpy(shownPalette, _current_palette, sizeof shownPalette);
+        shownValid = false;
+    }
+    uint32_t colour[PAL_SIZE];
+    for (int i = 0; i < PAL_SIZE; i++) {
+        const RGB &c = shownPalette[i];
+        colour[i] = (uint32_t)makecol32(_rgb_scale_6[c.r], _rgb_scale_6[c.g], _rgb_scale_6[c.b]);
     }
     acquire_screen();
-    blit(scaledScreen, screen, 0, 0, 0, 0, width, 768 * scale);
+    for (int y = 0; y < 768; y++) {
+        const unsigned char *from = scaledFrame->line[y];
+        if (shownValid && memcmp(from, shownFrame->line[y], 1024) == 0)
+            continue;
+        memcpy(shownFrame->line[y], from, 1024);
+        for (int r = 0; r < scale; r++) {
+            uint32_t *to = (uint32_t *)bmp_write_line(screen, y * scale + r);
+            if (scale == 2) {
+                for (int x = 0; x < 1024; x++)
+                    to[2 * x] = to[2 * x + 1] = colour[from[x]];
+            } else {
+                for (int x = 0; x < 1024; x++)
+                    for (int k = 0; k < scale; k++)
+                        to[x * scale + k] = colour[from[x]];
+            }
+        }
+    }
+    bmp_unwrite_line(screen);
     release_screen();
+    shownValid = true;
     scaledFrameDrawn = false;
 }
 

@@ -6,13 +6,14 @@ game_run 10 --help
 expect_eq "$GAME_STATUS" 0 "--help status"
 game_stdout | grep -q '^Usage: zwonk' || e2e_fail "--help prints no usage"
 game_stdout | grep -q -- '--windowed' || e2e_fail "--help does not name --windowed"
+game_stdout | grep -q -- '--scale N' || e2e_fail "--help does not name --scale"
 
 game_run 10 --version
 expect_eq "$GAME_STATUS" 0 "--version status"
 game_stdout | grep -q '^zwonk [0-9]' || e2e_fail "--version prints '$(game_stdout)'"
 
 # Each bad command line: status 2, the usage on stderr, nothing on stdout.
-for args in "--fullscreen" "-x" "extra" "--seed" "--seed abc" "--seed -1" "--seed 99999999999" "--windowed --bogus"; do
+for args in "--fullscreen" "-x" "extra" "--seed" "--seed abc" "--seed -1" "--seed 99999999999" "--windowed --bogus" "--scale" "--scale 0" "--scale 5" "--scale 2x" "--scale -1"; do
     # shellcheck disable=SC2086
     game_run 10 $args
     expect_eq "$GAME_STATUS" 2 "status of 'zwonk $args'"
