@@ -104,6 +104,9 @@ static void askForKeys()
     }
 }
 
+bool redefiningKeys = false;
+KeyBindings keysBeforeRedefinition;
+
 void redefineKeys()
 {
     openPanel(SUMMARY_W, SUMMARY_H, SUMMARY_X, SUMMARY_Y, PanelType::KeySummary, SUMMARY_CURRENT);
@@ -113,7 +116,10 @@ void redefineKeys()
         return;
     }
     for (;;) {
+        keysBeforeRedefinition = keyBindings;
+        redefiningKeys = true;
         askForKeys();
+        redefiningKeys = false;
         closePanelVertically(TRANSITION_MS);
         openPanel(SUMMARY_W, SUMMARY_H, SUMMARY_X, SUMMARY_Y, PanelType::KeySummary, SUMMARY_DONE);
         openPanelVertically(TRANSITION_MS);

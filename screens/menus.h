@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "flow/settings.h"
+
 // Menu loops pace cursor moves on inputTimer: one move per this many ms held.
 enum { MENU_CURSOR_REPEAT = 150 };
 
@@ -26,6 +28,10 @@ int chooseMode();
 
 // Screens reached from the main menu.
 void redefineKeys();
+// While the prompts ask for the keys one after another the bindings are half
+// new: a program ended then keeps keysBeforeRedefinition.
+extern bool redefiningKeys;
+extern KeyBindings keysBeforeRedefinition;
 // The nine zwonk kinds shown in the bin; a typed key ends it early and is
 // left in the buffer. Leaves the bin empty and the game's figures alone.
 void scoringDemo();

@@ -9,6 +9,7 @@
 #include "highscores/highscores.h"
 #include "playfield/playfield.h"
 #include "rules/missions.h"
+#include "screens/menus.h"
 #include "screens/panels.h"
 #include "shell/frame_layers.h"
 #include "shell/platform.h"
@@ -215,10 +216,13 @@ int initialise(int windowed)
     return 0;
 }
 
-// What an orderly exit keeps: the settings and key bindings. The intro
-// creates the file with its header; a program ended before it does the same.
+// What an orderly exit keeps: the settings and key bindings (the ones held
+// before a redefinition that was not finished). The intro creates the file
+// with its header; a program ended before it does the same.
 static void saveAtExit()
 {
+    if (redefiningKeys)
+        keyBindings = keysBeforeRedefinition;
     createConfigIfMissing();
     writeConfig();
 }
