@@ -297,8 +297,15 @@ void platformExitSave()
 }
 
 // The last resort: a main thread that has not left by then never will.
+static void say(const char *text)
+{
+    ssize_t written = write(2, text, strlen(text));
+    (void)written;
+}
+
 static void onLeaveDeadline(int)
 {
+    say("zwonk: did not leave in time after a signal\n");
     _exit(1);
 }
 
@@ -317,6 +324,7 @@ static void onLeaveSignal(int signal)
 
 static int onDisplayLost(Display *)
 {
+    say("zwonk: the connection to the display is lost\n");
     platformExitSave();
     _exit(1);
 }
