@@ -94,6 +94,7 @@ x_server_lost() {
     [ -z "$left" ] || e2e_fail "the X server gone for 5 s, still running: $left"
     game_wait_exit 1
     expect_eq "$GAME_STATUS" 1 "status after the display was lost"
+    game_stderr | grep -q 'connection to the display is lost' || e2e_fail "no word on stderr of the lost display"
     expect_files_whole "display lost"
     echo "ok: display lost: ended in $(($(now_ms) - killed)) ms or less, status 1"
 }
