@@ -58,6 +58,11 @@ protected:
         simSetTickHook(watch);
         simSetTimeLimit(60000);
     }
+    // The test set-up's first start moves into the run folder; the working
+    // directory of the test comes after it.
+    struct StartFirst {
+        StartFirst() { zwonkTestInit(); }
+    } start;
     TempWorkDir dir;
 };
 
