@@ -403,6 +403,59 @@ start_mission() {
     done
 }
 
+# --- The way past the loading screen, the intro and the closing screen, as
+# a player takes it.
+
+# e2e_config_language N: a zwonk.cfg in the working directory that names the
+# language (0 English, 1 German): no prompt at the start, the intro can be
+# skipped. German looks like the first start's unchosen language.
+e2e_config_language() {
+    printf '#edit_of_this_file_on_own_risk!\n\n[misc]\nlanguage = %s\n' "$1" >"$E2E_WORK/zwonk.cfg"
+}
+
+# title_screen_shown FILE: the intro's title screen is on the screenshot: the
+# start of its prompt line at the top left, in grey (index 22).
+title_screen_shown() {
+    local n
+    n="$(convert "$1" -crop 46x26+0+30 +repage -depth 8 txt:- | grep -c '#515151' || true)"
+    [ "$n" -gt 40 ]
+}
+
+# intro_pass KEY SECONDS: from the program's start to the end of its intro.
+# KEY (d with a German zwonk.cfg, e with an English one) is pressed again
+# and again: during the loading screen it calls up the language prompt,
+# which it answers; it skips the opening titles; once the title screen is
+# shown it ends it. Returns when the title screen has gone after a key (the
+# farewell line and the fade follow).
+intro_pass() {
+    local key=$1 deadline=$(($(now_ms) + $2 * 1000)) shot seen=0
+    while :; do
+        game_running || e2e_fail "the game ended in the intro"
+        [ "$(now_ms)" -lt "$deadline" ] ||
+            e2e_fail "not past the intro within $2 s (test-output/$E2E_NAME/intro.png)"
+        shot="$(screenshot intro)"
+        if title_screen_shown "$shot"; then
+            seen=1
+        elif [ "$seen" = 1 ]; then
+            return 0
+        fi
+        send_keys "$key"
+        sleep 0.2
+    done
+}
+
+# closing_pass SECONDS: a key again and again until the program has ended
+# (the closing screen ends at a key).
+closing_pass() {
+    local deadline=$(($(now_ms) + $1 * 1000))
+    while game_running; do
+        [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "the program did not end within $1 s of keys"
+        send_keys space
+        sleep 0.2
+    done
+    game_wait_exit 1
+}
+
 # --- The expected picture of the play field at the start of a mission game.
 
 # reference_make: runs frame_reference on the run folder's data file, in a
