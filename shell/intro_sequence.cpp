@@ -194,6 +194,17 @@ enum {
 enum { CREDIT_NONE = -1, CREDIT_CAST_FIRST = 1, CREDIT_CAST_LAST = 6, CREDIT_PAGE_FIRST = 7, CREDIT_LAST = 23 };
 static const float PulseStart = 50.1f, PulseStep = 0.008f, PulseHigh = 100.0f, PulseLow = 30.0f;
 
+// Composes a backdrop frame (or presents the last one). True when a fresh
+// frame was composed: what the loop draws over the backdrop is then due
+// again. Drawn once after each composition, it stays on the buffer until it
+// is presented, as if drawn on every pass.
+static bool composeBackdropFrame()
+{
+    const bool due = frameDue;
+    composeFrame(FrameKind::Backdrop);
+    return due && !frameDue;
+}
+
 static void startMusic()
 {
     playMidi(OBJ_MIDI_THEME, 1);
@@ -223,12 +234,13 @@ static bool introPages()
         }
         const int s = TUMBLE_STEPS * inputTimer / TUMBLE_STEP_TIME;
         animTimer = 0;
+        bool fresh = true;
         while (animTimer <= ROW_TIME) {
-            if (s > 0)
+            if (fresh && s > 0)
                 masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, 0, TileFrameSize * row, TileFrameSize,
                                     TileFrameSize, TILE_X - (int)(TileDriftX * s), TILE_Y - TileDriftY * s,
                                     TileGrowth * s, TileGrowth * s);
-            composeFrame(FrameKind::Backdrop);
+            fresh = composeBackdropFrame();
             platformIdle();
         }
         if (++row > TUMBLE_LAST_ROW) {
@@ -288,6 +300,18 @@ static void prepareTitle(int lang)
     textout_centre_ex(overlay, assets.TextFont, Subtitle[lang], TITLE_X, SUBTITLE_Y, COLOUR_SUBTITLE, -1);
 }
 
+// The cast (credit lines 1-6) or a credit page (lines 7-23) on the frame.
+static void drawCredit(BITMAP *frame, int creditLine, int lang)
+{
+    if (creditLine >= CREDIT_CAST_FIRST && creditLine <= CREDIT_CAST_LAST) {
+        textout_centre_ex(frame, assets.TextFont, CastHeading[lang], CAST_X, CAST_HEADING_Y, COLOUR_FONT_OWN, -1);
+        textout_centre_ex(frame, assets.NumberFont, Cast[lang][creditLine], CAST_X, CAST_NAME_Y, COLOUR_FONT_OWN, -1);
+    } else if (creditLine >= CREDIT_PAGE_FIRST && creditLine <= CREDIT_LAST) {
+        drawTextLines(TextSurface::Compose, CREDIT_LINES * lang + CreditPageStart[creditLine - CREDIT_PAGE_FIRST],
+                      Credits);
+    }
+}
+
 // The title screen until a key; the key stays in the buffer.
 static void titleScreen(int lang)
 {
@@ -299,10 +323,15 @@ static void titleScreen(int lang)
     float pulse = PulseStart;
     int pulseDir = 1;
     int attractPeriod = FIRST_ATTRACT;
+    bool fresh = true;
     while (!keyPressed()) {
-        textout_ex(frame, assets.TextFont, TitlePrompt[lang], PROMPT_X, PROMPT_Y, COLOUR_PROMPT, -1);
-        masked_blit(overlay, frame, TITLE_LAYER_X, TITLE_LAYER_Y, TITLE_AT_X, TITLE_AT_Y, TITLE_LAYER_W, TITLE_LAYER_H);
-        composeFrame(FrameKind::Backdrop);
+        if (fresh) {
+            textout_ex(frame, assets.TextFont, TitlePrompt[lang], PROMPT_X, PROMPT_Y, COLOUR_PROMPT, -1);
+            masked_blit(overlay, frame, TITLE_LAYER_X, TITLE_LAYER_Y, TITLE_AT_X, TITLE_AT_Y, TITLE_LAYER_W,
+                        TITLE_LAYER_H);
+            drawCredit(frame, creditLine, lang);
+        }
+        fresh = composeBackdropFrame();
         pulse += pulseDir * PulseStep;
         if (pulse > PulseHigh || pulse < PulseLow)
             pulseDir = -pulseDir;
@@ -321,14 +350,6 @@ static void titleScreen(int lang)
         }
         if (creditLine == 0)
             creditLine = CREDIT_LAST;
-        if (creditLine >= CREDIT_CAST_FIRST && creditLine <= CREDIT_CAST_LAST) {
-            textout_centre_ex(frame, assets.TextFont, CastHeading[lang], CAST_X, CAST_HEADING_Y, COLOUR_FONT_OWN, -1);
-            textout_centre_ex(frame, assets.NumberFont, Cast[lang][creditLine], CAST_X, CAST_NAME_Y, COLOUR_FONT_OWN,
-                              -1);
-        } else if (creditLine >= CREDIT_PAGE_FIRST && creditLine <= CREDIT_LAST) {
-            drawTextLines(TextSurface::Compose, CREDIT_LINES * lang + CreditPageStart[creditLine - CREDIT_PAGE_FIRST],
-                          Credits);
-        }
         if (inputTimer > attractPeriod) {
             celebrateBackdrop(rand() % CELEBRATION_STYLES + 1);
             attractPeriod = rand() % ATTRACT_MOST + ATTRACT_LEAST;
@@ -354,10 +375,12 @@ void introSequence()
     clear_to_color(assets.OverlaySurface, COLOUR_TRANSPARENT);
     drawTextLines(TextSurface::Overlay, FAREWELL_LINES * lang, Farewell);
     animTimer = 0;
+    bool fresh = true;
     while (animTimer <= FAREWELL_TIME) {
-        masked_blit(assets.OverlaySurface, assets.ComposeBuffer, 0, 0, FAREWELL_AT_X, FAREWELL_AT_Y, FAREWELL_W,
-                    FAREWELL_H);
-        composeFrame(FrameKind::Backdrop);
+        if (fresh)
+            masked_blit(assets.OverlaySurface, assets.ComposeBuffer, 0, 0, FAREWELL_AT_X, FAREWELL_AT_Y, FAREWELL_W,
+                        FAREWELL_H);
+        fresh = composeBackdropFrame();
         platformIdle();
     }
     fadeOut(FADE_SLOW);
