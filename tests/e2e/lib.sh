@@ -425,21 +425,38 @@ title_screen_shown() {
 # KEY (d with a German zwonk.cfg, e with an English one) is pressed again
 # and again: during the loading screen it calls up the language prompt,
 # which it answers; it skips the opening titles; once the title screen is
-# shown it ends it. Returns when the title screen has gone after a key (the
-# farewell line and the fade follow).
+# shown it ends it. Then the farewell line fades out, and the next screen
+# fades in: returns once the screen is drawn and no longer brightens.
 intro_pass() {
-    local key=$1 deadline=$(($(now_ms) + $2 * 1000)) shot seen=0
+    local key=$1 deadline=$(($(now_ms) + $2 * 1000)) shot phase=keys mean last=""
     while :; do
         game_running || e2e_fail "the game ended in the intro"
         [ "$(now_ms)" -lt "$deadline" ] ||
-            e2e_fail "not past the intro within $2 s (test-output/$E2E_NAME/intro.png)"
+            e2e_fail "not past the intro within $2 s, waiting for $phase (test-output/$E2E_NAME/intro.png)"
         shot="$(screenshot intro)"
-        if title_screen_shown "$shot"; then
-            seen=1
-        elif [ "$seen" = 1 ]; then
-            return 0
-        fi
-        send_keys "$key"
+        case $phase in
+        keys)
+            title_screen_shown "$shot" && phase=title
+            send_keys "$key"
+            ;;
+        title)
+            if title_screen_shown "$shot"; then
+                send_keys "$key"
+            else
+                phase=fade-out
+            fi
+            ;;
+        fade-out)
+            region_drawn "$shot" 1024x768+0+0 || phase=fade-in
+            ;;
+        fade-in)
+            mean="$(convert "$shot" -format '%[fx:round(mean*10000)]' info:)"
+            if [ "$mean" -gt 0 ] && [ -n "$last" ] && [ $((mean - last)) -le $((mean / 50)) ]; then
+                return 0
+            fi
+            last=$mean
+            ;;
+        esac
         sleep 0.2
     done
 }
