@@ -461,18 +461,6 @@ intro_pass() {
     done
 }
 
-# closing_pass SECONDS: a key again and again until the program has ended
-# (the closing screen ends at a key).
-closing_pass() {
-    local deadline=$(($(now_ms) + $1 * 1000))
-    while game_running; do
-        [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "the program did not end within $1 s of keys"
-        send_keys space
-        sleep 0.2
-    done
-    game_wait_exit 1
-}
-
 # --- The expected picture of the play field at the start of a mission game.
 
 # reference_make: runs frame_reference on the run folder's data file, in a
