@@ -403,8 +403,7 @@ start_mission() {
     done
 }
 
-# --- The way past the loading screen, the intro and the closing screen, as
-# a player takes it.
+# --- The way past the loading screen and the intro, as a player takes it.
 
 # e2e_config_language N: a zwonk.cfg in the working directory that names the
 # language (0 English, 1 German): no prompt at the start, the intro can be
@@ -413,51 +412,24 @@ e2e_config_language() {
     printf '#edit_of_this_file_on_own_risk!\n\n[misc]\nlanguage = %s\n' "$1" >"$E2E_WORK/zwonk.cfg"
 }
 
-# title_screen_shown FILE: the intro's title screen is on the screenshot: the
-# start of its prompt line at the top left, in grey (index 22).
-title_screen_shown() {
-    local n
-    n="$(convert "$1" -crop 46x26+0+30 +repage -depth 8 txt:- | grep -c '#515151' || true)"
-    [ "$n" -gt 40 ]
-}
-
-# intro_pass KEY SECONDS: from the program's start to the end of its intro.
-# KEY (d with a German zwonk.cfg, e with an English one) is pressed again
-# and again: during the loading screen it calls up the language prompt,
-# which it answers; it skips the opening titles; once the title screen is
-# shown it ends it. Then the farewell line fades out, and the next screen
-# fades in: returns once the screen is drawn and no longer brightens.
+# intro_pass KEY SECONDS: from the program's start to the main menu, past
+# the loading screen and the intro. KEY (d with a German zwonk.cfg, e with an
+# English one) is pressed again and again until the main menu is shown:
+# during the loading screen it calls up the language prompt, which it
+# answers; it skips the opening titles (except at a first start) and ends
+# the title screen. The keys pressed during the farewell and the fades wait
+# in the buffer; the main menu takes no action on them.
 intro_pass() {
-    local key=$1 deadline=$(($(now_ms) + $2 * 1000)) shot phase=keys mean last=""
+    local key=$1 deadline=$(($(now_ms) + $2 * 1000)) shot
+    [ -f "$E2E_REF/panel-main-menu.bmp" ] || reference_make
     while :; do
-        game_running || e2e_fail "the game ended in the intro"
-        [ "$(now_ms)" -lt "$deadline" ] ||
-            e2e_fail "not past the intro within $2 s, waiting for $phase (test-output/$E2E_NAME/intro.png)"
+        game_running || e2e_fail "the game ended before the intro led to the main menu"
         shot="$(screenshot intro)"
-        case $phase in
-        keys)
-            title_screen_shown "$shot" && phase=title
-            send_keys "$key"
-            ;;
-        title)
-            if title_screen_shown "$shot"; then
-                send_keys "$key"
-            else
-                phase=fade-out
-            fi
-            ;;
-        fade-out)
-            region_drawn "$shot" 1024x768+0+0 || phase=fade-in
-            ;;
-        fade-in)
-            mean="$(convert "$shot" -format '%[fx:round(mean*10000)]' info:)"
-            if [ "$mean" -gt 0 ] && [ -n "$last" ] && [ $((mean - last)) -le $((mean / 50)) ]; then
-                return 0
-            fi
-            last=$mean
-            ;;
-        esac
-        sleep 0.2
+        menu_shown "$shot" && return 0
+        [ "$(now_ms)" -lt "$deadline" ] ||
+            e2e_fail "no main menu within $2 s of keys (test-output/$E2E_NAME/intro.png)"
+        send_keys "$key"
+        sleep 0.1
     done
 }
 
