@@ -106,6 +106,23 @@ MENU_BOX="350x370+250+90"
 STATUS_LINE="320x65+265+645"
 RAMP_TOP="400x68+226+100"
 
+# past_intro: from the start through the loading screen and the intro to
+# the main menu: E (zwonk.cfg names English) until the heading plate at the
+# top right, drawn by the play field behind the menu, is on the screen.
+HEADING_PLATE="100x60+860+60"
+past_intro() {
+    local deadline=$((SECONDS + 60))
+    while :; do
+        screen_crop "$HEADING_PLATE" "$tmp/plate.png"
+        [ "$(convert "$tmp/plate.png" -format '%[fx:round(mean*100)]' info:)" -gt 10 ] && return 0
+        [ "$SECONDS" -lt "$deadline" ] || { echo "frame_pacing: not past the intro within 60 s" >&2; exit 1; }
+        xdotool keydown e
+        sleep 0.15
+        xdotool keyup e
+        sleep 0.3
+    done
+}
+
 # start_mission: from the main menu, 1 until the menu's box changes, then
 # (once the help of the first mode is shown) 1 until the goal replaces it,
 # then Return until the mission runs.
@@ -145,6 +162,7 @@ measure() {
     game=$!
     sleep "$warmup"
     kill -0 "$game" 2>/dev/null || { echo "frame_pacing: the game ended early" >&2; exit 1; }
+    past_intro
     if [ "$where" = game ]; then
         start_mission
     fi

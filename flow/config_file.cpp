@@ -419,9 +419,14 @@ void writeConfig()
         unlink(TemporaryFile);
 }
 
+bool configFileExists()
+{
+    return exists(ConfigFile) != 0;
+}
+
 void createConfigIfMissing()
 {
-    if (exists(ConfigFile))
+    if (configFileExists())
         return;
     PACKFILE *f = pack_fopen(ConfigFile, "w");
     if (f == NULL)

@@ -54,3 +54,5 @@ void readConfig();
 void writeConfig();
 void configKeys(int write);
 void createConfigIfMissing();
+// Whether zwonk.cfg is there (the first start is the one without it).
+bool configFileExists();

@@ -599,14 +599,37 @@ void clearKeyBuffer()
     clear_keybuf();
 }
 
+// The library's fade, step for step (64 steps, speed / 2 of them every
+// retrace of its 70 Hz retrace counter), yielding the processor between the
+// steps instead of spinning on the counter.
+static void fadeBetween(const PALETTE from, const PALETTE to, int speed)
+{
+    speed = speed < 1 ? 1 : (speed > 64 ? 64 : speed);
+    PALETTE step;
+    const int start = retrace_count;
+    int last = -1;
+    int c;
+    while ((c = (retrace_count - start) * speed / 2) < 64) {
+        if (c != last) {
+            fade_interpolate(from, to, step, c, 0, PAL_SIZE - 1);
+            set_palette(step);
+            last = c;
+        }
+        rest(1);
+    }
+    set_palette(to);
+}
+
 void fadeIn(const PALETTE pal, int speed)
 {
-    fade_in(pal, speed);
+    fadeBetween(black_palette, pal, speed);
 }
 
 void fadeOut(int speed)
 {
-    fade_out(speed);
+    PALETTE now;
+    get_palette(now);
+    fadeBetween(now, black_palette, speed);
 }
 
 void playSample(int index, int volume, int pan, int frequency, int loop)

@@ -35,6 +35,7 @@
 #include "shell/frame_layers.h"
 #include "shell/panel.h"
 #include "shell/platform.h"
+#include "support/sim.h"
 
 // The layers a frame shows at the start of a mission game, back to front:
 // missed, thrown and dropping tiles, the paddle and the bin's contents have
@@ -80,6 +81,9 @@ static int fail(const char *what)
 // preparation of a new mission game.
 static void startMissionGame()
 {
+    // Without zwonk.cfg the loading screen asks for the language: German,
+    // which the e2e tests' zwonk.cfg names and the unchosen language looks like.
+    simPressAt(1, KEY_D);
     prepareBeforeIntro();
     prepareAfterIntro();
     resetPlayField();

@@ -403,6 +403,36 @@ start_mission() {
     done
 }
 
+# --- The way past the loading screen and the intro, as a player takes it.
+
+# e2e_config_language N: a zwonk.cfg in the working directory that names the
+# language (0 English, 1 German): no prompt at the start, the intro can be
+# skipped. German looks like the first start's unchosen language.
+e2e_config_language() {
+    printf '#edit_of_this_file_on_own_risk!\n\n[misc]\nlanguage = %s\n' "$1" >"$E2E_WORK/zwonk.cfg"
+}
+
+# intro_pass KEY SECONDS: from the program's start to the main menu, past
+# the loading screen and the intro. KEY (d with a German zwonk.cfg, e with an
+# English one) is pressed again and again until the main menu is shown:
+# during the loading screen it calls up the language prompt, which it
+# answers; it skips the opening titles (except at a first start) and ends
+# the title screen. The keys pressed during the farewell and the fades wait
+# in the buffer; the main menu takes no action on them.
+intro_pass() {
+    local key=$1 deadline=$(($(now_ms) + $2 * 1000)) shot
+    [ -f "$E2E_REF/panel-main-menu.bmp" ] || reference_make
+    while :; do
+        game_running || e2e_fail "the game ended before the intro led to the main menu"
+        shot="$(screenshot intro)"
+        menu_shown "$shot" && return 0
+        [ "$(now_ms)" -lt "$deadline" ] ||
+            e2e_fail "no main menu within $2 s of keys (test-output/$E2E_NAME/intro.png)"
+        send_keys "$key"
+        sleep 0.1
+    done
+}
+
 # --- The expected picture of the play field at the start of a mission game.
 
 # reference_make: runs frame_reference on the run folder's data file, in a

@@ -19,6 +19,7 @@ export ZWONK_PADDLE_LOG="$PADDLE_LOG" ZWONK_FRAME_LOG="$FRAME_LOG"
 game_start --windowed --seed 7
 wait_for_game_window 20 windowed
 focus_game_window
+intro_pass e 60
 # The program starts at the main menu: a mission game is chosen there; the
 # waiting panel before the mission goes on a key.
 menu_start_game 1

@@ -55,6 +55,7 @@ check_run() {
         e2e_clear_work
         e2e_copy_run_files
         inputs="$(cd "$E2E_WORK" && ls -A)"
+        e2e_config_language 1
         game_start --seed 7 "$@"
         wait_for_game_window 20 "$mode"
         geometry="$(echo "$GAME_WINDOW" | awk '{print $4}')"
@@ -70,6 +71,7 @@ check_run() {
             expect_eq "$override" no "an ordinary window"
             focus_game_window
         fi
+        intro_pass d 60
         # The program starts at the main menu: a mission game is chosen there.
         menu_start_game 1
         if frame_matches "$mode"; then

@@ -26,10 +26,12 @@ e2e_copy_run_files
 } >"$E2E_WORK/zwonk.hgh"
 expect_eq "$(stat -c %s "$E2E_WORK/zwonk.hgh")" 541 "size of the prepared zwonk.hgh"
 inputs="$(cd "$E2E_WORK" && ls -A)"
+e2e_config_language 1
 
 game_start --windowed --seed 11
 wait_for_game_window 20 windowed
 focus_game_window
+intro_pass d 60
 # The program starts at the main menu: a mission game is chosen there.
 menu_start_game 1
 start_mission Return

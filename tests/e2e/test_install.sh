@@ -124,6 +124,8 @@ run_launcher() {
         >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" </dev/null) &
     GAME_PID=$!
     wait_for_game_window 30 fullscreen
+    # A first start: the language prompt, then the whole intro.
+    intro_pass d 90
     local folder="$home/$expected" deadline=$(($(now_ms) + 30000))
     while [ ! -f "$folder/zwonk.hgh" ]; do
         [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "$label: no zwonk.hgh in $folder within 30 s"

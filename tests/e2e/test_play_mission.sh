@@ -59,10 +59,12 @@ ramp_still() {
 
 e2e_copy_run_files
 inputs="$(cd "$E2E_WORK" && ls -A)"
+e2e_config_language 1
 game_start --windowed --seed 7
 wait_for_game_window 20 windowed
 expect_eq "$(echo "$GAME_WINDOW" | awk '{print $4}')" "1024x768+0+0" "window geometry (screen coordinates are window coordinates)"
 focus_game_window
+intro_pass d 60
 # The program starts at the main menu: a mission game is chosen there.
 menu_start_game 1
 

@@ -67,6 +67,7 @@ run() {
     game_start --windowed --seed 7
     wait_for_game_window 20 windowed
     focus_game_window
+    intro_pass "$([ "$language" = 0 ] && echo e || echo d)" 60
     wait_settled "menu-$lang" >/dev/null
 
     # Key redefinition: the current keys, one prompt after another, the new
@@ -102,6 +103,12 @@ run() {
     # ESC leaves the settings for the main menu, ESC there the program.
     answer Escape "menu-after-settings-$lang"
     hold_key Escape 0.1
+    # The closing screen that follows ends at a key.
+    local deadline=$(($(now_ms) + 20000))
+    while game_running && [ "$(now_ms)" -lt "$deadline" ]; do
+        sleep 1
+        game_running && send_keys space
+    done
     game_wait_exit 20
     expect_eq "$GAME_STATUS" 0 "$lang: status after ESC in the main menu"
 

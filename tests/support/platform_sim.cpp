@@ -18,6 +18,10 @@ long simPresentTimes[SIM_MAX_PRESENTS];
 int simSoundCount = 0;
 SimSound simSounds[SIM_MAX_SOUNDS];
 int simIdleCalls = 0;
+int simFadeCount = 0;
+SimFade simFades[SIM_MAX_FADES];
+int simDigitalVolume = -1;
+int simMidiVolume = -1;
 
 struct SimEvent {
     long at;
@@ -53,6 +57,8 @@ void simReset()
     simPresentCount = 0;
     simSoundCount = 0;
     simIdleCalls = 0;
+    simFadeCount = 0;
+    simDigitalVolume = simMidiVolume = -1;
     eventCount = 0;
     nextEvent = 0;
     memset(held, 0, sizeof held);
@@ -249,14 +255,22 @@ void clearKeyBuffer()
     bufferHead = bufferTail = 0;
 }
 
-void fadeIn(const PALETTE pal, int)
+static void recordFade(int in, int speed)
 {
-    set_palette(pal);
+    if (simFadeCount < SIM_MAX_FADES)
+        simFades[simFadeCount++] = SimFade{simNow, in, speed};
 }
 
-void fadeOut(int)
+void fadeIn(const PALETTE pal, int speed)
+{
+    set_palette(pal);
+    recordFade(1, speed);
+}
+
+void fadeOut(int speed)
 {
     set_palette(black_palette);
+    recordFade(0, speed);
 }
 
 void playSample(int index, int volume, int pan, int frequency, int loop)
@@ -276,8 +290,10 @@ void stopMidi()
     record(-1, 0, 0, 0, 0, 1);
 }
 
-void setVolume(int, int)
+void setVolume(int digital, int midi)
 {
+    simDigitalVolume = digital;
+    simMidiVolume = midi;
 }
 
 void presentFrame()

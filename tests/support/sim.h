@@ -4,7 +4,7 @@
 
 #include <allegro.h>
 
-enum { SIM_MAX_EVENTS = 4096, SIM_MAX_SOUNDS = 4096, SIM_MAX_PRESENTS = 4096 };
+enum { SIM_MAX_EVENTS = 4096, SIM_MAX_SOUNDS = 4096, SIM_MAX_PRESENTS = 4096, SIM_MAX_FADES = 256 };
 
 struct SimSound {
     long at;        // simulated millisecond
@@ -16,6 +16,13 @@ struct SimSound {
     int midi;       // 1 for a tune
 };
 
+// A palette fade (instant on simulated time).
+struct SimFade {
+    long at;
+    int in;         // 1 fade in, 0 fade out
+    int speed;
+};
+
 extern long simNow;                 // simulated milliseconds since simReset
 extern BITMAP *simScreen;           // 1024 x 768, what presentFrame shows
 extern int simPresentCount;
@@ -23,6 +30,10 @@ extern long simPresentTimes[SIM_MAX_PRESENTS];
 extern int simSoundCount;
 extern SimSound simSounds[SIM_MAX_SOUNDS];
 extern int simIdleCalls;
+extern int simFadeCount;
+extern SimFade simFades[SIM_MAX_FADES];
+extern int simDigitalVolume;        // the last setVolume; -1 before the first
+extern int simMidiVolume;
 
 // Back to time 0, keys up, no script, nothing recorded.
 void simReset();
