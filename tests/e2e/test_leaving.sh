@@ -10,7 +10,7 @@ reference_make
 
 # A setting that is not the default: it must come back in the written file.
 seed_config() {
-    printf '[sound]\nmusic = 3\n' >"$E2E_WORK/zwonk.cfg"
+    printf '[misc]\nlanguage = 1\n[sound]\nmusic = 3\n' >"$E2E_WORK/zwonk.cfg"
 }
 
 # expect_files_whole WHAT: zwonk.cfg with its three sections, the kept
@@ -37,6 +37,7 @@ signal_case() {
     game_start --seed 7 --windowed
     wait_for_game_window 20 windowed
     focus_game_window
+    intro_pass d 60
     if [ "$where" = game ]; then
         menu_start_game 1
     else
@@ -78,6 +79,7 @@ x_server_lost() {
     game_start --seed 7 --windowed
     wait_for_game_window 20 windowed
     focus_game_window
+    intro_pass d 60
     menu_start_game 1
     group=$GAME_PID
     kill -KILL "$own_pid"

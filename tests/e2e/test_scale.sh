@@ -38,11 +38,13 @@ blocks_whole() {
 }
 
 e2e_copy_run_files
+e2e_config_language 1
 game_start --seed 7 --scale 2
 wait_for_game_window 20 windowed
 expect_eq "$(echo "$GAME_WINDOW" | awk '{print $4}' | sed 's/+.*//')" 2048x1536 "window size with --scale 2"
 expect_eq "$(echo "$GAME_WINDOW" | awk '{print $4}' | sed 's/^[^+]*//')" +0+0 "window place"
 focus_game_window
+intro_pass d 60
 menu_start_game 1
 
 # As in the test of the display: Return until the waiting panel has gone,

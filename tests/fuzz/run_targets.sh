@@ -10,18 +10,22 @@ set -euo pipefail
 
 fuzzed="$1"
 seconds="$2"
+# A fixed seed: the same corpus gives the same inputs in the same order, so a
+# slower machine runs a shorter prefix of the sequence checked here, and a
+# run's result does not depend on luck. bench/fuzz.sh explores at random.
+seed="${ZWONK_FUZZ_SEED:-1}"
 corpus="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/corpus"
 cores="$(nproc)"
 names=(config_file saved_game high_score_table data_file)
 work="$(mktemp -d "${TMPDIR:-/tmp}/zwonk-fuzz-ci-XXXXXX")"
-echo "fuzz: each target for ${seconds} s from its corpus (work folder $work)"
+echo "fuzz: each target for ${seconds} s from its corpus, seed $seed (work folder $work)"
 together=$((cores < 4 ? 2 : 4))
 failed=0
 for ((first = 0; first < ${#names[@]}; first += together)); do
     pids=()
     for name in "${names[@]:first:together}"; do
         mkdir -p "$work/$name"
-        "$fuzzed/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        "$fuzzed/tests/fuzz/fuzz_$name" -seed="$seed" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
             -artifact_prefix="$work/crash-$name-" "$work/$name" "$corpus/$name" >"$work/$name.log" 2>&1 &
         pids+=("$!")
     done
