@@ -322,6 +322,7 @@ static void titleScreen(int lang)
     panelTimer = 0;
     float pulse = PulseStart;
     int pulseDir = 1;
+    int pulseAt = 0;   // animTimer of the last pulse step
     int attractPeriod = FIRST_ATTRACT;
     bool fresh = true;
     while (!keyPressed()) {
@@ -332,9 +333,16 @@ static void titleScreen(int lang)
             drawCredit(frame, creditLine, lang);
         }
         fresh = composeBackdropFrame();
-        pulse += pulseDir * PulseStep;
-        if (pulse > PulseHigh || pulse < PulseLow)
-            pulseDir = -pulseDir;
+        // One step of the pulse per millisecond, however often this loop
+        // runs (the idle call sleeps between passes).
+        int now = animTimer;
+        if (pulseAt > now)
+            pulseAt = now;
+        for (; pulseAt < now; pulseAt++) {
+            pulse += pulseDir * PulseStep;
+            if (pulse > PulseHigh || pulse < PulseLow)
+                pulseDir = -pulseDir;
+        }
         if (animTimer > CHALLENGE_FROM) {
             rectfill(overlay, CHALLENGE_LEFT, SUBTITLE_Y, CHALLENGE_RIGHT, CHALLENGE_BOTTOM, COLOUR_TRANSPARENT);
             textout_centre_ex(overlay, assets.TextFont, Challenge[lang], TITLE_X, SUBTITLE_Y, (int)pulse, -1);
