@@ -96,8 +96,13 @@ far_box() { echo "65x50+$((262 + 65 * ($1 - 1)))+170"; }
 # The top tile of the paddle's stack lies in the upper part of its strip,
 # whatever the stack's height; an empty paddle leaves it black.
 top_box() { echo "24x14+$((286 + 63 * ($1 - 1)))+317"; }
-# The number of zwonks in the statistics column.
+# The number of zwonks in the statistics column, and its colour (the
+# backdrop's particles fly over it: only the digits' own pixels count).
 ZWONKS_COUNT="40x14+110+706"
+ZWONKS_COLOUR="#00FF41"
+zwonks_digits() {
+    convert "$1" -crop "$ZWONKS_COUNT" +repage -fill black +opaque "$ZWONKS_COLOUR" "$2"
+}
 
 move_paddle() {
     local n=$(($2 - $1)) key=Right
@@ -138,7 +143,7 @@ play_by_eye() {
     for l in 1 2 3 4 5; do boxes="$boxes $(far_box "$l")"; done
     for l in 1 2 3 4 5; do boxes="$boxes $(place paddle "$l")"; done
     import -window root "$shot"
-    convert "$shot" -crop "$ZWONKS_COUNT" +repage "$E2E_TMP/zwonks-last.miff"
+    zwonks_digits "$shot" "$E2E_TMP/zwonks-last.miff"
     PLAY_SHOT=""
     while [ "$want" = 0 ] || [ "$zwonks" -lt "$want" ]; do
         if [ "$(now_ms)" -ge "$deadline" ]; then
@@ -147,7 +152,7 @@ play_by_eye() {
         fi
         game_running || e2e_fail "the game ended during play"
         import -window root "$shot" || e2e_fail "no screenshot of $DISPLAY"
-        convert "$shot" -crop "$ZWONKS_COUNT" +repage "$E2E_TMP/zwonks-now.miff"
+        zwonks_digits "$shot" "$E2E_TMP/zwonks-now.miff"
         if [ "$(ae_count "$(compare -metric AE "$E2E_TMP/zwonks-last.miff" "$E2E_TMP/zwonks-now.miff" null: 2>&1 || true)" zwonks)" -gt 0 ]; then
             zwonks=$((zwonks + 1))
             cp "$E2E_TMP/zwonks-now.miff" "$E2E_TMP/zwonks-last.miff"
@@ -262,15 +267,34 @@ play_by_eye 2 120
 [ -n "$PLAY_SHOT" ] && keep "$PLAY_SHOT" mission
 
 # The tally: its panel moves to the left of the ramp; a picture once it has
-# stood there for a moment.
-TALLY_PLACE="150x200+70+260"
+# stood there for a moment. Its frame and rows light a fifth of the place
+# left of the ramp; the backdrop's particles alone light a few hundredths.
+TALLY_PLACE="200x300+10+150"
+tally_shown() {
+    local lit
+    lit="$(convert "$1" -crop "$TALLY_PLACE" +repage -colorspace Gray -threshold 5% -format '%[fx:mean]' info:)"
+    awk -v f="$lit" 'BEGIN { exit !(f > 0.12) }'
+}
+# The tally passes in a few seconds: screenshots in a row for up to 30 s
+# until the panel has stood in its place for about a second (or has gone).
+burst="$E2E_TMP/tally"
+mkdir -p "$burst"
+first=0
+chosen=""
 deadline=$(($(now_ms) + 30000))
-until shot="$(screenshot tally)" && region_drawn "$shot" "$TALLY_PLACE"; do
-    [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "no tally panel within 30 s (test-output/$E2E_NAME/tally.png)"
-    sleep 0.1
+for i in $(seq 1 400); do
+    [ "$(now_ms)" -lt "$deadline" ] || break
+    import -window root "$burst/$i.miff" || e2e_fail "no screenshot of $DISPLAY"
+    if tally_shown "$burst/$i.miff"; then
+        [ "$first" != 0 ] || first=$(now_ms)
+        chosen="$burst/$i.miff"
+        [ "$(($(now_ms) - first))" -lt 1200 ] || break
+    elif [ "$first" != 0 ]; then
+        break
+    fi
 done
-sleep 1.2
-keep "$(screenshot tally)" tally
+[ -n "$chosen" ] || e2e_fail "no tally panel within 30 s"
+keep "$chosen" tally
 
 # Any key sends the waiting panel of mission 2 away; then the game is left.
 start_mission Return
