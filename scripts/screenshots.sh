@@ -77,13 +77,10 @@ settled() {
     echo "$b"
 }
 
-# From the start to the main menu, past the intro where there is one.
+# From the start to the main menu: E (the English answer, should the
+# language be asked) until the loading screen and the intro have passed.
 to_menu() {
-    if declare -F intro_pass >/dev/null; then
-        intro_pass e 90
-    else
-        menu_wait 30 menu
-    fi
+    intro_pass e 90
 }
 
 
@@ -131,8 +128,8 @@ most_in() {
 # first colour seen into column 2, of the second into column 4, then 3, 1
 # and 5 (any further colour where the paddle stands), until the statistics
 # have counted ZWONKS zwonks; keeps a picture of the play after the fourth
-# drop (PLAY_SHOT). Fails after SECONDS when ZWONKS is above 0; with 0 it
-# plays for SECONDS.
+# drop (PLAY_SHOT). Returns 1 after SECONDS when ZWONKS is above 0 (a game
+# lost or too slow); with 0 it plays for SECONDS.
 play_by_eye() {
     local want=$1 seconds=$2
     local deadline=$(($(now_ms) + seconds * 1000)) shot="$E2E_TMP/play.miff" boxes="" l
@@ -148,7 +145,8 @@ play_by_eye() {
     while [ "$want" = 0 ] || [ "$zwonks" -lt "$want" ]; do
         if [ "$(now_ms)" -ge "$deadline" ]; then
             [ "$want" = 0 ] && return 0
-            e2e_fail "no $want zwonks within $seconds s of play"
+            echo "shots: no $want zwonks within $seconds s of play" >&2
+            return 1
         fi
         game_running || e2e_fail "the game ended during play"
         import -window root "$shot" || e2e_fail "no screenshot of $DISPLAY"
@@ -221,7 +219,7 @@ leave_game() {
 # --- The pictures.
 
 e2e_copy_run_files
-printf '#edit_of_this_file_on_own_risk!\n\n[misc]\nlanguage = 0\n' >"$E2E_WORK/zwonk.cfg"
+e2e_config_language 0
 write_high_scores
 game_start --windowed --seed "$SEED"
 wait_for_game_window 20 windowed
@@ -255,15 +253,20 @@ game_wait_exit 10
 
 # The mission game in a second run (the choice of mode reads its help line
 # in the status line, which a game played before leaves written there).
-game_start --windowed --seed "$SEED"
-wait_for_game_window 20 windowed
-focus_game_window
-to_menu
-sleep 1
-menu_start_game 1
-start_mission Return
-# Mission 1: two verticals of two colours.
-play_by_eye 2 120
+# Mission 1, two verticals of two colours, is played by eye; a game lost
+# by misses is started again in a new run, three times at most.
+for attempt in 1 2 3; do
+    game_start --windowed --seed "$SEED"
+    wait_for_game_window 20 windowed
+    focus_game_window
+    to_menu
+    sleep 1
+    menu_start_game 1
+    start_mission Return
+    play_by_eye 2 90 && break
+    [ "$attempt" -lt 3 ] || e2e_fail "mission 1 was not accomplished in three games"
+    game_kill
+done
 [ -n "$PLAY_SHOT" ] && keep "$PLAY_SHOT" mission
 
 # The tally: its panel moves to the left of the ramp; a picture once it has
