@@ -15,36 +15,12 @@
 #include "screens/panels.h"
 #include "shell/assets.h"
 #include "shell/panel.h"
+#include "support/panel_reference.h"
 #include "support/test_support.h"
 
 namespace {
 
-enum Font { LIB, NUM, TITLE, TEXT };
-const int CENTRED = -1;
-
-FONT *fontOf(Font f)
-{
-    switch (f) {
-    case NUM:
-        return assets.NumberFont;
-    case TITLE:
-        return assets.TitleFont;
-    case TEXT:
-        return assets.TextFont;
-    default:
-        return font;
-    }
-}
-
-struct Line {
-    Font font;
-    const char *text;
-    int x;        // left edge in the box, or CENTRED on the box's middle
-    int y;
-    int colour;
-};
-
-enum Lang { EN = 0, DE = 1 };
+using namespace panelref;
 
 struct PanelCase {
     const char *name;
@@ -58,7 +34,7 @@ struct PanelCase {
     std::vector<Line> lines;
 };
 
-const int Area = 1100;   // left edge of the panel box on BackgroundSurface
+const int Area = PanelPictureX;   // left edge of the panel box on BackgroundSurface
 
 class GameMessages : public ::testing::Test {
 protected:
@@ -70,31 +46,6 @@ protected:
     }
     void TearDown() override { plainPanel = false; }
 };
-
-// Pixels of the box region of BackgroundSurface that differ from ref.
-int differences(BITMAP *ref, int *firstX, int *firstY)
-{
-    int n = 0;
-    for (int y = 0; y < ref->h; y++)
-        for (int x = 0; x < ref->w; x++)
-            if (getpixel(assets.BackgroundSurface, Area + x, y) != getpixel(ref, x, y)) {
-                if (n++ == 0) {
-                    *firstX = x;
-                    *firstY = y;
-                }
-            }
-    return n;
-}
-
-void drawLines(BITMAP *ref, const std::vector<Line> &lines)
-{
-    for (const Line &l : lines) {
-        if (l.x == CENTRED)
-            textout_centre_ex(ref, fontOf(l.font), l.text, ref->w / 2, l.y, l.colour, -1);
-        else
-            textout_ex(ref, fontOf(l.font), l.text, l.x, l.y, l.colour, -1);
-    }
-}
 
 // Renders the case into its box with a plain interior and compares the box
 // with its frame, a colour-0 interior and the expected lines.

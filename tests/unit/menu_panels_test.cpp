@@ -14,35 +14,12 @@
 #include "shell/frame_layers.h"
 #include "shell/panel.h"
 #include "shell/timers.h"
+#include "support/panel_reference.h"
 #include "support/test_support.h"
 
 namespace {
 
-enum Font { LIB, NUM, TITLE, TEXT };
-const int CENTRED = -1;
-enum Lang { EN = 0, DE = 1 };
-
-FONT *fontOf(Font f)
-{
-    switch (f) {
-    case NUM:
-        return assets.NumberFont;
-    case TITLE:
-        return assets.TitleFont;
-    case TEXT:
-        return assets.TextFont;
-    default:
-        return font;
-    }
-}
-
-struct Line {
-    Font font;
-    const char *text;
-    int x;   // left edge in the box, or CENTRED on its middle
-    int y;
-    int colour;
-};
+using namespace panelref;
 
 struct MenuCase {
     const char *name;
@@ -241,18 +218,6 @@ protected:
     void TearDown() override { zwonkTestResetState(); }
 };
 
-int differences(BITMAP *ref, int *firstX, int *firstY)
-{
-    int n = 0;
-    for (int y = 0; y < ref->h; y++)
-        for (int x = 0; x < ref->w; x++)
-            if (getpixel(assets.BackgroundSurface, Area + x, y) != getpixel(ref, x, y) && n++ == 0) {
-                *firstX = x;
-                *firstY = y;
-            }
-    return n;
-}
-
 }  // namespace
 
 // Rendered with a plain interior, each panel is its frame, a colour-0
@@ -266,12 +231,7 @@ TEST_F(MenuPanels, EveryPanelShowsItsLinesInBothLanguages)
         BITMAP *ref = create_bitmap_ex(8, c.width, c.height);
         blit(assets.BackgroundSurface, ref, Area, 0, 0, 0, c.width, c.height);
         rectfill(ref, 26, 26, c.width - 26, c.height - 27, 0);
-        for (const Line &l : c.lines) {
-            if (l.x == CENTRED)
-                textout_centre_ex(ref, fontOf(l.font), l.text, c.width / 2, l.y, l.colour, -1);
-            else
-                textout_ex(ref, fontOf(l.font), l.text, l.x, l.y, l.colour, -1);
-        }
+        drawLines(ref, c.lines);
         renderPanel(c.type, c.value, c.value2, c.value3);
         int fx = 0, fy = 0;
         const int n = differences(ref, &fx, &fy);
