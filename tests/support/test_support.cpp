@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -158,4 +161,28 @@ const char *zwonkSaveBitmap(const char *name, BITMAP *bmp)
     get_palette(pal);
     save_bitmap(path, bmp, pal);
     return path;
+}
+
+int writeInChild(const std::function<void()> &write, long limit, bool ignoreSignal)
+{
+    fflush(NULL);
+    pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        struct rlimit noCore = {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        if (limit >= 0) {
+            struct rlimit size = {(rlim_t)limit, (rlim_t)limit};
+            setrlimit(RLIMIT_FSIZE, &size);
+        }
+        if (ignoreSignal)
+            signal(SIGXFSZ, SIG_IGN);
+        write();
+        _exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return -1;
+    return status;
 }

@@ -1,6 +1,7 @@
 // Shared set-up for unit and simulation tests.
 #pragma once
 
+#include <functional>
 #include <ostream>
 
 #include "rules/game_state.h"
@@ -49,3 +50,10 @@ int countColour(struct BITMAP *b, int x0, int y0, int x1, int y1, int colour);
 // Writes a bitmap as a PNG-convertible PCX under the run folder's
 // test-output directory (for looking at what a test drew). Returns the path.
 const char *zwonkSaveBitmap(const char *name, struct BITMAP *bmp);
+
+// Runs write in a forked child (no core dump) and returns its wait status,
+// for the tests of a crash in the middle of writing a file. A limit of 0 or
+// more caps the bytes the child may write: going past it kills the child
+// with SIGXFSZ, or, with ignoreSignal, makes the write fail. The child leaves
+// with status 0 when write returns.
+int writeInChild(const std::function<void()> &write, long limit, bool ignoreSignal);

@@ -127,28 +127,17 @@ TEST_F(ConfigWrite, AnInterruptedWriteLeavesTheOldFileWhole)
         SCOPED_TRACE(c.what);
         writeFile("zwonk.cfg", OldFile);
         unlink("zwonk.cfg.tmp");
-        fflush(NULL);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            struct rlimit noCore = {0, 0};
-            setrlimit(RLIMIT_CORE, &noCore);
-            settings.FPS = 50;
-            settings.music = 3;
-            keyBindings.keys[KEY_ACTION_LEFT] = 31;
-            if (c.how == DIE_BEFORE_RENAME) {
-                dieAfterSync = true;
-            } else {
-                struct rlimit size = {c.sizeLimit, c.sizeLimit};
-                setrlimit(RLIMIT_FSIZE, &size);
-                if (c.how == WRITE_FAILS)
-                    signal(SIGXFSZ, SIG_IGN);
-            }
-            writeConfig();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool dies = c.how == DIE_BEFORE_RENAME;
+        const int status = writeInChild(
+            [dies] {
+                settings.FPS = 50;
+                settings.music = 3;
+                keyBindings.keys[KEY_ACTION_LEFT] = 31;
+                dieAfterSync = dies;
+                writeConfig();
+            },
+            dies ? -1 : (long)c.sizeLimit, c.how == WRITE_FAILS);
+        ASSERT_NE(status, -1);
         if (c.how == DIE_BEFORE_RENAME) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == DIED_AFTER_SYNC) << status;
             const std::string tmp = readFile("zwonk.cfg.tmp");   // it died with the new file whole

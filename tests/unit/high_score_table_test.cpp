@@ -369,27 +369,15 @@ TEST_F(HighScoreFile, AnInterruptedSaveLeavesTheOldFileWhole)
         SCOPED_TRACE(c.what);
         writeFile("zwonk.hgh", old);
         unlink("zwonk.hgh.tmp");
-        fflush(NULL);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            struct rlimit noCore = {0, 0};
-            setrlimit(RLIMIT_CORE, &noCore);
-            setDefaultHighScores();   // the new tables, to be saved
-            if (c.how == DIE_AT_RENAME) {
-                dieAtRename = true;
-            } else {
-                rlim_t limit = c.how == DIE_AFTER_100_BYTES ? 100 : 0;
-                struct rlimit size = {limit, limit};
-                setrlimit(RLIMIT_FSIZE, &size);
-                if (c.how == WRITE_FAILS)
-                    signal(SIGXFSZ, SIG_IGN);
-            }
-            saveHighScores();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool dies = c.how == DIE_AT_RENAME;
+        const int status = writeInChild(
+            [dies] {
+                setDefaultHighScores();   // the new tables, to be saved
+                dieAtRename = dies;
+                saveHighScores();
+            },
+            dies ? -1 : c.how == DIE_AFTER_100_BYTES ? 100 : 0, c.how == WRITE_FAILS);
+        ASSERT_NE(status, -1);
         if (c.how == DIE_AT_RENAME) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == DIED_AT_RENAME) << status;
             EXPECT_EQ(readFile("zwonk.hgh.tmp"), defaultFile());   // it died with the new file whole
