@@ -76,7 +76,7 @@ warnings="$(grep -c '^W:' "$E2E_TMP/lintian.log" || true)"
 e2e_pass "$(basename "$DEB"): Depends: $depends; lintian: no error, $warnings warnings"
 
 # --- Installing, playing, removing.
-exec 8>"${TMPDIR:-/tmp}/zwonk-debian-package-test.lock"
+exec 8>/tmp/zwonk-debian-package-test.lock
 flock -w 600 8 || e2e_fail "another run of this test held its lock for 600 s"
 if dpkg-query -W -f='${Status}\n' zwonk 2>/dev/null | grep -q -v '^unknown ok not-installed$'; then
     echo "SKIP: $E2E_NAME: a zwonk package is installed on this machine already ($(dpkg-query -W -f='${Version} ${Status}' zwonk)); purge it to run this test"
