@@ -1,10 +1,26 @@
-# Sourced by play.sh and test.sh: installs what is missing and builds into
-# $ZWONK_BUILD_DIR (default build/). Sets root, build and jobs.
+# Sourced by play.sh and test.sh with what the build is for:
+#
+#   source build.sh play|test
+#
+# Installs what is missing for it and builds into $ZWONK_BUILD_DIR (default
+# build/). play: the packages of the [play] set and the game with its data
+# alone (a build folder made so has no tests: GoogleTest is not needed);
+# test: every package and every target, the tests among them. Sets root,
+# build and jobs.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZWONK_BUILD_DIR:-$root/build}"
 cores="$(nproc)"
 jobs=$((cores < 8 ? cores : 8))
 
-bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja
-ninja -C "$build" -j"$jobs"
+bash "$root/scripts/install-deps.sh" "$1"
+if [ "$1" = play ]; then
+    # A folder the tests were built in keeps them (and the packages they need
+    # are there); a new one is made without.
+    testing=()
+    [ -f "$build/CMakeCache.txt" ] || testing=(-DBUILD_TESTING=OFF)
+    cmake -S "$root" -B "$build" -G Ninja "${testing[@]}"
+    ninja -C "$build" -j"$jobs" zwonk
+else
+    cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=ON
+    ninja -C "$build" -j"$jobs"
+fi

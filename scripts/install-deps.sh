@@ -2,6 +2,11 @@
 # Installs the Debian packages of scripts/packages.txt that are not installed
 # yet. Runs apt-get only when something is missing; uses sudo when not root.
 #
+#   bash scripts/install-deps.sh [play|test]
+#
+# play: the packages of the [play] set alone (building and running the game);
+# test (the default): those of every set.
+#
 # Another package installation may be running at the same time (a second
 # test run started at once, the system's own updates on a fresh machine).
 # apt-get waits for the lock of the package database itself when told to
@@ -14,12 +19,25 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 list="$here/packages.txt"
 lock_wait="${ZWONK_APT_LOCK_WAIT:-600}"
 lock_poll="${ZWONK_APT_LOCK_POLL:-2}"
+purpose="${1:-test}"
+case "$purpose" in
+play | test) ;;
+*)
+    echo "usage: install-deps.sh [play|test]" >&2
+    exit 2
+    ;;
+esac
 
 wanted=()
+set_name=""
 while IFS= read -r line; do
     line="${line%%#*}"
     line="${line//[[:space:]]/}"
-    [ -n "$line" ] && wanted+=("$line")
+    case "$line" in
+    "") ;;
+    "["*"]") set_name="${line:1:-1}" ;;
+    *) if [ "$purpose" = test ] || [ "$set_name" = play ]; then wanted+=("$line"); fi ;;
+    esac
 done < "$list"
 
 missing_packages() {
@@ -33,7 +51,7 @@ missing_packages() {
 
 mapfile -t missing < <(missing_packages)
 if [ "${#missing[@]}" -eq 0 ]; then
-    echo "install-deps: all ${#wanted[@]} packages of scripts/packages.txt are installed"
+    echo "install-deps: all ${#wanted[@]} packages of scripts/packages.txt for $purpose are installed"
     exit 0
 fi
 
@@ -45,7 +63,7 @@ if [ "$(id -u)" -ne 0 ]; then
     fi
     as_root=(sudo)
 fi
-echo "install-deps: ${#missing[@]} of the ${#wanted[@]} Debian packages of scripts/packages.txt are missing;" \
+echo "install-deps: ${#missing[@]} of the ${#wanted[@]} Debian packages of scripts/packages.txt for $purpose are missing;" \
     "installing them with apt-get${as_root[*]:+ through sudo}: ${missing[*]}"
 
 deadline=$((SECONDS + lock_wait))

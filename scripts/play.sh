@@ -4,7 +4,7 @@
 set -euo pipefail
 
 # shellcheck source=build.sh
-source "$(dirname "${BASH_SOURCE[0]}")/build.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/build.sh" play
 
 cd "$build/run"
 exec ./zwonk "$@"

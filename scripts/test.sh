@@ -13,7 +13,7 @@
 set -euo pipefail
 
 # shellcheck source=build.sh
-source "$(dirname "${BASH_SOURCE[0]}")/build.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/build.sh" test
 
 checked="${build%/}-asan"
 if [ "${ZWONK_SANITIZERS:-1}" != 0 ]; then

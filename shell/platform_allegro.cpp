@@ -12,6 +12,7 @@
 #include <allegro/internal/aintern.h>
 #include <allegro/platform/aintunix.h>
 #include <X11/Xlib.h>
+#include <xalleg.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -399,8 +400,12 @@ int platformInitLibrary()
     takeOverBackground();
     if (keyEventFd < 0)
         keyEventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    // The desktop knows the window by its class: the task bar, window rules
+    // and the desktop entry's StartupWMClass see Zwonk, not the library.
+    xwin_set_window_name("zwonk", "Zwonk");
     if (allegro_init() != 0)
         return 1;
+    set_window_title("Zwonk");
     installLeaving();
     if (install_timer() != 0)
         return 1;

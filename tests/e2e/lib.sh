@@ -239,7 +239,7 @@ list_windows() {
 
 # wait_for_game_window SECONDS fullscreen|windowed: waits for the game's
 # viewable window (an override-redirect window in full screen, an ordinary
-# window of class "allegro" otherwise) and sets GAME_WINDOW to
+# window of class "Zwonk" otherwise) and sets GAME_WINDOW to
 # "id mapstate override geometry".
 wait_for_game_window() {
     local deadline=$(($(now_ms) + $1 * 1000)) kind=$2 line id
@@ -252,7 +252,7 @@ wait_for_game_window() {
             line="$(list_windows | awk '$2 == "IsViewable" && $3 == "yes"' | head -1)"
         else
             line=""
-            for id in $(xdotool search --onlyvisible --class allegro 2>/dev/null); do
+            for id in $(xdotool search --onlyvisible --class Zwonk 2>/dev/null); do
                 line="$(list_windows | awk -v id="$(printf '0x%x' "$id")" '$1 == id && $2 == "IsViewable" && $3 == "no"' | head -1)"
                 [ -n "$line" ] && break
             done
@@ -270,7 +270,7 @@ wait_for_game_window() {
 # follows the pointer.
 focus_game_window() {
     local id
-    id="$(xdotool search --onlyvisible --class allegro 2>/dev/null | head -1)"
+    id="$(xdotool search --onlyvisible --class Zwonk 2>/dev/null | head -1)"
     [ -n "$id" ] || e2e_fail "no game window to focus"
     xdotool mousemove 512 384 windowfocus --sync "$id" 2>/dev/null || true
 }

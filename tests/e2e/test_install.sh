@@ -2,7 +2,8 @@
 # Installing: cmake --install of the build into a temporary prefix, in each
 # layout. The desktop entry validates, the icons are PNGs of the size their
 # folder names, the manual page renders without a warning and tells the
-# options and files. The desktop entry's command, started from another
+# options and files, the AppStream metainfo validates and shows screenshots
+# of docs/. The desktop entry's command, started from another
 # directory in a new HOME, brings up the game; its files appear in the
 # player's own folder and nowhere else (not in the current directory, not in
 # the prefix, nowhere else in HOME), and the data files, the MIDI patches and
@@ -11,19 +12,20 @@ source "$(dirname "$0")/lib.sh" "$@"
 e2e_need_data
 
 BUILD_DIR="$(cd "$E2E_RUN_DIR/.." && pwd)"
+SOURCE_DIR="$(cd "$(dirname "$0")/../.." && pwd)"
 [ -f "$BUILD_DIR/cmake_install.cmake" ] || e2e_fail "no cmake_install.cmake in $BUILD_DIR"
-for tool in desktop-file-validate man groff identify strace; do
+for tool in desktop-file-validate man groff identify strace appstreamcli; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/packages.txt installs it)"
 done
 
-# The layouts: the install component, the command, the program and the data
-# folder under the prefix; XDG_DATA_HOME for the start ("-" unset, a path
-# relative to the new HOME when it starts with "~/", else taken as it is)
-# and where the player's folder must then be, under HOME.
+# The layouts: the install component, the command, the program, the data
+# folder and the manual page under the prefix; XDG_DATA_HOME for the start
+# ("-" unset, a path relative to the new HOME when it starts with "~/", else
+# taken as it is) and where the player's folder must then be, under HOME.
 LAYOUTS=(
-    "standard bin/zwonk libexec/zwonk/zwonk share/zwonk - .local/share/zwonk"
-    "debian games/zwonk lib/games/zwonk/zwonk share/games/zwonk ~/xdg-data xdg-data/zwonk"
-    "standard bin/zwonk libexec/zwonk/zwonk share/zwonk relative/data .local/share/zwonk"
+    "standard bin/zwonk libexec/zwonk/zwonk share/zwonk zwonk.6 - .local/share/zwonk"
+    "debian games/zwonk lib/games/zwonk/zwonk share/games/zwonk zwonk.6.gz ~/xdg-data xdg-data/zwonk"
+    "standard bin/zwonk libexec/zwonk/zwonk share/zwonk zwonk.6 relative/data .local/share/zwonk"
 )
 PLAYER_FILES="zwonk.cfg zwonk.sav zwonk.hgh"
 
@@ -63,16 +65,37 @@ check_icons() {
     echo "$found"
 }
 
+# check_manual PREFIX PAGE: the page as the layout installs it (Debian's
+# compressed).
 check_manual() {
-    local page="$1/share/man/man6/zwonk.6" warnings text word
+    local page="$1/share/man/man6/$2" warnings text word
     [ -f "$page" ] || e2e_fail "no manual page $page"
-    warnings="$(groff -man -Tutf8 -ww -z "$page" 2>&1)"
+    warnings="$(zcat -f "$page" | groff -man -Tutf8 -ww -z 2>&1)"
     [ -z "$warnings" ] || e2e_fail "groff warns about the manual page: $warnings"
     warnings="$(LC_ALL=C MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
     [ -z "$warnings" ] || e2e_fail "man warns about the manual page: $warnings"
     text="$(LC_ALL=C MANWIDTH=80 man -l "$page" 2>/dev/null)"
     for word in --windowed --seed --help --version FILES CONTROLS zwonk.cfg zwonk.sav zwonk.hgh .local/share/zwonk; do
         grep -q -F -e "$word" <<<"$text" || e2e_fail "the manual page does not tell '$word'"
+    done
+}
+
+# check_metainfo PREFIX: the software centres' entry validates, launches the
+# installed desktop entry and shows the screenshots of docs/.
+check_metainfo() {
+    local files file out image images
+    files=("$1"/share/metainfo/*.metainfo.xml)
+    file="${files[0]}"
+    [ "${#files[@]}" = 1 ] && [ -f "$file" ] || e2e_fail "not one metainfo file in $1/share/metainfo: ${files[*]}"
+    out="$(appstreamcli validate --no-net "$file" 2>&1)" || e2e_fail "appstreamcli validate: $out"
+    expect_eq "$(basename "$file" .metainfo.xml)" "$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$file")" "the metainfo file's name and its id"
+    grep -q '<launchable type="desktop-id">zwonk.desktop</launchable>' "$file" ||
+        e2e_fail "the metainfo does not launch zwonk.desktop"
+    grep -q '<content_rating type="oars-1.1"' "$file" || e2e_fail "the metainfo has no content rating"
+    images="$(sed -n 's:.*<image[^>]*>[^<]*/docs/\([^<]*\)</image>.*:\1:p' "$file")"
+    [ "$(wc -w <<<"$images")" -ge 3 ] || e2e_fail "the metainfo shows fewer than three screenshots of docs/: $images"
+    for image in $images; do
+        [ -f "$SOURCE_DIR/docs/$image" ] || e2e_fail "the metainfo's screenshot $image is not in docs/"
     done
 }
 
@@ -179,7 +202,7 @@ run_launcher() {
 }
 
 for case_line in "${LAYOUTS[@]}"; do
-    read -r component command program data xdg expected <<<"$case_line"
+    read -r component command program data manual xdg expected <<<"$case_line"
     label="$component-xdg-${xdg//[^a-z]/}"
     prefix="$E2E_TMP/prefix-$label"
     install_into "$prefix" --component "$component"
@@ -191,8 +214,9 @@ for case_line in "${LAYOUTS[@]}"; do
     done
     check_desktop_entry "$prefix"
     sizes="$(check_icons "$prefix")"
-    check_manual "$prefix"
-    e2e_pass "$label: installed; desktop entry valid, icons$sizes, manual page clean"
+    check_manual "$prefix" "$manual"
+    check_metainfo "$prefix"
+    e2e_pass "$label: installed; desktop entry valid, icons$sizes, manual page clean, metainfo valid"
     run_launcher "$prefix" "$command" "$data" "$xdg" "$expected" "$label"
 done
 

@@ -4,7 +4,9 @@
 # take a lock as the real one does, failing at once when it is held): it
 # says which packages it installs, calls apt-get only for missing ones, and
 # two runs started at once both succeed, one waiting for the other's lock.
-# A lock never freed and another failure of apt-get fail the run.
+# A lock never freed and another failure of apt-get fail the run. For
+# playing it installs the [play] set of scripts/packages.txt alone, for the
+# tests every set.
 source "$(dirname "$0")/lib.sh" "$@"
 
 SCRIPT="$(cd "$(dirname "$0")/../../scripts" && pwd)/install-deps.sh"
@@ -47,11 +49,11 @@ EOF
 printf '#!/bin/sh\nexec "$@"\n' >"$STUB/bin/sudo"
 chmod +x "$STUB/bin/"*
 
-# run_script NAME: runs install-deps.sh with the stand-ins; its output in
-# $STUB/NAME.out, its status in $STUB/NAME.status.
+# run_script NAME [play|test]: runs install-deps.sh with the stand-ins; its
+# output in $STUB/NAME.out, its status in $STUB/NAME.status.
 run_script() {
     local status=0
-    env PATH="$STUB/bin:$PATH" ZWONK_STUB="$STUB" ZWONK_APT_LOCK_POLL=0.2 bash "$SCRIPT" >"$STUB/$1.out" 2>&1 || status=$?
+    env PATH="$STUB/bin:$PATH" ZWONK_STUB="$STUB" ZWONK_APT_LOCK_POLL=0.2 bash "$SCRIPT" "${@:2}" >"$STUB/$1.out" 2>&1 || status=$?
     echo "$status" >"$STUB/$1.status"
 }
 
@@ -69,6 +71,27 @@ expect_eq "$(cat "$STUB/none.status")" 0 "nothing missing: status"
 expect_eq "$(cat "$STUB/calls")" "" "nothing missing: apt-get calls"
 grep -q "are installed" "$STUB/none.out" || e2e_fail "nothing missing: says '$(cat "$STUB/none.out")'"
 e2e_pass "nothing missing: $(cat "$STUB/none.out")"
+
+# For playing, the game's packages alone; for the tests (the default) all.
+# cmake builds the game, xdotool only drives the tests.
+PURPOSES=(
+    "play cmake"
+    "test cmake xdotool"
+    "default cmake xdotool"
+)
+for case_line in "${PURPOSES[@]}"; do
+    read -r purpose expected <<<"$case_line"
+    reset cmake xdotool
+    if [ "$purpose" = default ]; then run_script "$purpose"; else run_script "$purpose" "$purpose"; fi
+    expect_eq "$(cat "$STUB/$purpose.status")" 0 "for $purpose: status ($(cat "$STUB/$purpose.out"))"
+    installed="$(sed -n 's/.* install -y -q //p' "$STUB/calls")"
+    expect_eq "$installed" "$expected" "for $purpose: the packages installed"
+    e2e_pass "for $purpose: installs $installed"
+done
+reset
+run_script unknown builder
+expect_eq "$(cat "$STUB/unknown.status")" 2 "an unknown purpose: status"
+expect_eq "$(cat "$STUB/calls")" "" "an unknown purpose: apt-get calls"
 
 # Two runs at once, each holding the lock for a second.
 reset xdotool strace
