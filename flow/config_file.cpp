@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +59,12 @@ static const ConfigEntry Entries[] = {
 
 static const char *const KeyEntryNames[KEY_ACTION_COUNT] = {"left", "right", "drop", "accel", "throw"};
 
+// [sound] midi, a word: the names of MidiPlayer's values in their order.
+static const char MidiSection[] = "sound";
+static const char MidiEntry[] = "midi";
+static const char *const MidiPlayerNames[] = {"software", "device", "none"};
+enum { MidiPlayerCount = sizeof MidiPlayerNames / sizeof MidiPlayerNames[0] };
+
 // Scancodes the key-name table can show; a stored binding outside them is
 // not a usable key, so the binding held before reading stays.
 static const int FirstBindableKey = 1;
@@ -88,6 +95,22 @@ static void readEntry(const ConfigEntry &e)
         break;
     }
     }
+}
+
+// Any word but the three (in any case) is the default, the software synthesizer.
+static void readMidiEntry()
+{
+    const char *word = get_config_string(MidiSection, MidiEntry, "");
+    settings.midi = DefaultSettings.midi;
+    for (int i = 0; i < MidiPlayerCount; i++)
+        if (strcasecmp(word, MidiPlayerNames[i]) == 0)
+            settings.midi = (MidiPlayer)i;
+}
+
+static const char *midiPlayerName()
+{
+    int i = (int)settings.midi;
+    return MidiPlayerNames[i >= 0 && i < MidiPlayerCount ? i : (int)DefaultSettings.midi];
 }
 
 static int entryValue(const ConfigEntry &e)
@@ -176,7 +199,16 @@ void readConfig()
     setConfigSource();
     for (const ConfigEntry &e : Entries)
         readEntry(e);
+    readMidiEntry();
     configKeys(0);
+    pop_config_state();
+}
+
+void readMidiChoice()
+{
+    push_config_state();
+    setConfigSource();
+    readMidiEntry();
     pop_config_state();
 }
 
@@ -345,7 +377,7 @@ static bool holdsTheGameValues()
     for (int i = 0; i < KEY_ACTION_COUNT; i++)
         if (get_config_int("keys", KeyEntryNames[i], Missing) != keyBindings.keys[i])
             return false;
-    return true;
+    return strcmp(get_config_string(MidiSection, MidiEntry, ""), midiPlayerName()) == 0;
 }
 
 // The temporary file holds what was meant to be written: the same entries
@@ -387,6 +419,7 @@ static bool replaceWithTemporaryFile()
     set_config_file(TemporaryFile);
     for (const ConfigEntry &e : Entries)
         writeEntry(e);
+    set_config_string(MidiSection, MidiEntry, midiPlayerName());
     configKeys(1);
     uint32_t expected = fingerprint();
     // Popping the state makes the library write the changed file to disk.

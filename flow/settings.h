@@ -3,6 +3,12 @@
 
 #include <cstdint>
 
+// How the music is played: Allegro's software synthesizer (the default), a
+// MIDI device when one is there (a raw-MIDI port, a synthesizer), or not at
+// all. The entry "midi" of [sound] in zwonk.cfg, read before the sound
+// system starts.
+enum class MidiPlayer : uint8_t { Software = 0, Device = 1, Off = 2 };
+
 struct Settings {
     int8_t language;      // 0 English, 1 German, 3 not chosen yet (shown as German)
     int8_t music;         // 0-10
@@ -16,6 +22,7 @@ struct Settings {
     int8_t FPS;           // 1-127
     uint8_t show_stats;   // 0 or 1
     uint8_t show_scoring; // 0 or 1
+    MidiPlayer midi;
 };
 
 enum KeyAction { KEY_ACTION_LEFT = 0, KEY_ACTION_RIGHT, KEY_ACTION_DROP, KEY_ACTION_ACCEL, KEY_ACTION_THROW, KEY_ACTION_COUNT };
@@ -54,5 +61,8 @@ void readConfig();
 void writeConfig();
 void configKeys(int write);
 void createConfigIfMissing();
+// The "midi" entry alone, for the start of the sound system (readConfig
+// reads it too): "software", "device" or "none"; anything else is software.
+void readMidiChoice();
 // Whether zwonk.cfg is there (the first start is the one without it).
 bool configFileExists();

@@ -30,6 +30,21 @@ typedef bool (*PanelCatalogue)(PanelType type, int value, int value2, int value3
 // Every catalogue of panel contents; the first that knows a type draws it.
 static const PanelCatalogue Catalogues[] = {drawGameMessage, drawMenuPanel};
 
+int lineFontObject(LineFont which)
+{
+    switch (which) {
+    case LineFont::Number:
+        return OBJ_NUMBER_FONT;
+    case LineFont::Title:
+        return OBJ_TITLE_FONT;
+    case LineFont::Text:
+        return OBJ_TEXT_FONT;
+    case LineFont::Library:
+        break;
+    }
+    return -1;
+}
+
 FONT *lineFont(LineFont which)
 {
     switch (which) {

@@ -26,6 +26,8 @@ extern int32_t tallyRates[3];
 
 // Fonts of a TextLine.
 enum class LineFont : int8_t { Library = 0, Number = 1, Title = 2, Text = 3 };
+// The data-file object of a line font; -1 for the library's font.
+int lineFontObject(LineFont which);
 // Surfaces drawTextLines draws on.
 enum class TextSurface : int8_t { Compose = 0, Background = 1, Overlay = 2 };
 

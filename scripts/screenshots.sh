@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The README's screenshots, taken from the real game under a private Xvfb:
 # the main menu, a mission in play, the tally of an accomplished mission, a
-# zwonker game and the high-score tables. The game runs in a fresh temporary
-# working directory with an English zwonk.cfg and a prepared zwonk.hgh, and
+# zwonker game and the high-score tables; besides them the briefing before
+# the first mission and a name being typed into the high-score table. The
+# game runs in a fresh temporary working directory with a zwonk.cfg naming
+# the language (SHOTS_LANGUAGE: 0 English, the default, 1 German) and a
+# prepared zwonk.hgh, and
 # is driven with keys as a player drives it (the helpers of tests/e2e/lib.sh:
 # every key is pressed again until the screen shows it was taken, every wait
 # has a deadline). The first mission is played by eye: the paddle catches the
@@ -20,6 +23,9 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RUN="${1:-$ROOT/build/run}"
 OUT="$(mkdir -p "${2:-$ROOT/docs}" && cd "${2:-$ROOT/docs}" && pwd)"
 SEED="${SHOTS_SEED:-7}"
+LANGUAGE="${SHOTS_LANGUAGE:-0}"
+# The answer to the language prompt, should it come.
+LANGUAGE_KEY=$([ "$LANGUAGE" = 1 ] && echo d || echo e)
 set -- "$RUN" "$(dirname "$RUN")/tests/frame_reference"
 # shellcheck source=../tests/e2e/lib.sh
 source "$ROOT/tests/e2e/lib.sh" "$@"
@@ -77,10 +83,19 @@ settled() {
     echo "$b"
 }
 
-# From the start to the main menu: E (the English answer, should the
-# language be asked) until the loading screen and the intro have passed.
+# From the start to the main menu: the language's key (its answer, should
+# the language be asked) until the loading screen and the intro have passed.
 to_menu() {
-    intro_pass e 90
+    intro_pass "$LANGUAGE_KEY" 90
+}
+
+# A run of the game in the working directory, from its start to the main menu.
+start_at_menu() {
+    game_start --windowed --seed "$SEED"
+    wait_for_game_window 20 windowed
+    focus_game_window
+    to_menu
+    sleep 1
 }
 
 
@@ -219,7 +234,7 @@ leave_game() {
 # --- The pictures.
 
 e2e_copy_run_files
-e2e_config_language 0
+e2e_config_language "$LANGUAGE"
 write_high_scores
 game_start --windowed --seed "$SEED"
 wait_for_game_window 20 windowed
@@ -256,12 +271,9 @@ game_wait_exit 10
 # Mission 1, two verticals of two colours, is played by eye; a game lost
 # by misses is started again in a new run, three times at most.
 for attempt in 1 2 3; do
-    game_start --windowed --seed "$SEED"
-    wait_for_game_window 20 windowed
-    focus_game_window
-    to_menu
-    sleep 1
+    start_at_menu
     menu_start_game 1
+    [ "$attempt" -gt 1 ] || keep "$(settled 5 briefing)" briefing
     start_mission Return
     play_by_eye 2 90 && break
     [ "$attempt" -lt 3 ] || e2e_fail "mission 1 was not accomplished in three games"
@@ -302,5 +314,34 @@ keep "$chosen" tally
 # Any key sends the waiting panel of mission 2 away; then the game is left.
 start_mission Return
 leave_game
+menu_quit
+game_wait_exit 10
+
+# A name typed into the table: with a table of nothing but zero scores any
+# lost game enters it. Nobody catches a tile; once the table with the ring
+# of the missions is up, three letters are typed.
+RING_X=70
+RING_Y=455
+RING_RGB="190 0 255"
+{
+    printf '\005'
+    printf '.%.0s' $(seq 300)
+    head -c 240 /dev/zero
+} >"$E2E_WORK/zwonk.hgh"
+start_at_menu
+menu_start_game 1
+start_mission Return
+deadline=$(($(now_ms) + 90000))
+until [ "$(pixel "$(screenshot waiting)" $RING_X $RING_Y)" = "$RING_RGB" ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "no high-score table within 90 s"
+    sleep 0.25
+done
+sleep 0.3
+send_keys z o e
+sleep 0.3
+keep "$(screenshot name-entry)" name-entry
+send_keys Return
+sleep 0.5
+send_keys space
 menu_quit
 game_wait_exit 10

@@ -27,7 +27,7 @@ enum DriftFont { DRIFT_TITLE, DRIFT_TEXT, DRIFT_NUMBER };
 // The maker's notice and addresses are made up.
 static const DriftingLine ClosingLines[] = {
     {DRIFT_TITLE, "Z W O N K", COLOUR_FONT_OWN, 550, 490, 0, 1},
-    {DRIFT_TEXT, "(c) 2026 by Jorin Velt", 32, 550, 550, -1, 1},
+    {DRIFT_TEXT, "Copyright 2026 by Jorin Velt", 32, 550, 550, -1, 1},
     {DRIFT_TEXT, "www.moonpuddle.example.org", 33, 550, 580, 1, 1},
     {DRIFT_TEXT, "e-mail: jorin@moonpuddle.example.org", 34, 550, 610, 0, 1},
 };
@@ -45,9 +45,14 @@ enum {
     FADE_SLOW = 1, LAST_WAIT = 1000,
 };
 
+static int driftFontObject(int which)
+{
+    return which == DRIFT_TITLE ? OBJ_TITLE_FONT : which == DRIFT_TEXT ? OBJ_TEXT_FONT : OBJ_NUMBER_FONT;
+}
+
 static FONT *driftFont(int which)
 {
-    return which == DRIFT_TITLE ? assets.TitleFont : which == DRIFT_TEXT ? assets.TextFont : assets.NumberFont;
+    return (FONT *)assets.data[driftFontObject(which)].dat;
 }
 
 static void drawLine(const DriftingLine &l, int o)
@@ -85,4 +90,14 @@ void closingSequence()
         return;
     fadeOut(FADE_SLOW);
     waitMs(LAST_WAIT, FrameKind::NoFrame);
+}
+
+void visitClosingTexts(ShownTextVisitor visit)
+{
+    for (const DriftingLine &l : ClosingLines)
+        visit(ShownText{driftFontObject(l.font), l.text, -1});
+    for (int row = 0; row < 2; row++)
+        for (const DriftingLine &l : ClosingWord[row])
+            if (l.text != nullptr)
+                visit(ShownText{driftFontObject(l.font), l.text, row});
 }

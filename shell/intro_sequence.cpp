@@ -7,6 +7,7 @@
 
 #include <allegro.h>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "flow/settings.h"
 #include "playfield/playfield.h"
@@ -150,7 +151,7 @@ static const char *const Challenge[2] = {"are you ready to meet the challenge?",
                                          "Bist Du bereit, Dich der Herausforderung zu stellen?"};
 static const char Title[] = "Z W O N K";
 static const char TitleUnderline[] = "~~~~~~";
-static const char Version[] = "Version 2.5";
+static const char Version[] = "Version " ZWONK_VERSION;
 
 // The tumbling tile: a row of the tile's picture every 97 ms, growing from
 // nothing at (520, 420) to 1600 pixels square over 4.65 s, a click every
@@ -396,4 +397,26 @@ void introSequence()
     clear_to_color(assets.ComposeBuffer, COLOUR_TRANSPARENT);
     endBackdropCelebration();
     fadeIn(default_palette, FADE_SLOW);
+}
+
+static void visitLines(const TextLine *lines, int perLanguage, ShownTextVisitor visit)
+{
+    for (int i = 0; i < 2 * perLanguage; i++)
+        visit(ShownText{lineFontObject(lines[i].font), lines[i].text, i / perLanguage});
+}
+
+void visitIntroTexts(ShownTextVisitor visit)
+{
+    visitLines(OpeningTitles, TITLE_LINES, visit);
+    visitLines(Credits, CREDIT_LINES, visit);
+    visitLines(Farewell, FAREWELL_LINES, visit);
+    for (int row = 0; row < 2; row++) {
+        for (const char *name : Cast[row])
+            visit(ShownText{OBJ_NUMBER_FONT, name, row});
+        for (const char *text : {CastHeading[row], SkipHint[row], TitlePrompt[row], Subtitle[row], Challenge[row]})
+            visit(ShownText{OBJ_TEXT_FONT, text, row});
+    }
+    visit(ShownText{OBJ_TITLE_FONT, Title, -1});
+    visit(ShownText{OBJ_TITLE_FONT, TitleUnderline, -1});
+    visit(ShownText{OBJ_TEXT_FONT, Version, -1});
 }

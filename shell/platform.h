@@ -6,6 +6,8 @@
 
 #include <allegro.h>
 
+#include "flow/settings.h"
+
 // Start-up steps of initialise, each returning 0 on success. On failure the
 // text describing the cause is in allegro_error (or a platform message).
 int platformInitLibrary();                 // allegro_init, install_timer, install_keyboard
@@ -13,7 +15,9 @@ int platformSetGraphics(int windowed);     // 8-bit 1024 x 768, full screen or w
 // Before platformSetGraphics: the window is 1024 * scale x 768 * scale and
 // every presented frame is scaled by whole pixels (1, the default, as is).
 void platformSetScale(int scale);
-int platformInstallSound();                // digital samples and MIDI
+// Digital samples and MIDI, the music played as the player chose; when that
+// cannot start, the game goes on without music.
+int platformInstallSound(MidiPlayer player);
 void platformTextMode();                   // back to text mode before a message
 void platformMessage(const char *text);    // allegro_message or its stand-in
 void installTimers();                      // the counters start following the clock

@@ -491,11 +491,29 @@ static void showScaledFrame()
     scaledFrameDrawn = false;
 }
 
-int platformInstallSound()
+// The software synthesizer is chosen by name: left to itself the library
+// would send the music to a raw-MIDI port (a USB MIDI cable, a keyboard)
+// whenever there is one, which may make no sound at all. A MIDI device is the
+// library's own choice among the drivers it has.
+static int midiDriver(MidiPlayer player)
 {
-    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "") == 0)
+    switch (player) {
+    case MidiPlayer::Device:
+        return MIDI_AUTODETECT;
+    case MidiPlayer::Off:
+        return MIDI_NONE;
+    case MidiPlayer::Software:
+        break;
+    }
+    return MIDI_DIGMID;
+}
+
+int platformInstallSound(MidiPlayer player)
+{
+    int midi = midiDriver(player);
+    if (midi != MIDI_NONE && install_sound(DIGI_AUTODETECT, midi, "") == 0)
         return 0;
-    // The software MIDI synth needs digital voices: on a machine without a
+    // The software synthesizer needs digital voices: on a machine without a
     // sound device it cannot start, and the game goes on without music.
     return install_sound(DIGI_AUTODETECT, MIDI_NONE, "");
 }

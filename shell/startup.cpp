@@ -180,7 +180,10 @@ int initialise(int windowed)
     }
     if (platformSetGraphics(windowed) != 0)
         return fail("Cannot set the 1024 x 768 graphics mode in 256 colours");
-    if (platformInstallSound() != 0) {
+    // The player's choice of music player is needed before the sound
+    // system starts; the rest of zwonk.cfg is read by the loading screen.
+    readMidiChoice();
+    if (platformInstallSound(settings.midi) != 0) {
         char text[512];
         snprintf(text, sizeof text, "Error initialising sound system\n%s\n", allegro_error);
         platformTextMode();

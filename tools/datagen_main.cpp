@@ -47,6 +47,18 @@ bool blankPatchDate(const std::string &path) {
     return true;
 }
 
+// allegro.cfg, read by the library beside the program and in the folder
+// named by ALLEGRO. It names no patch set: the library then looks for
+// patches.dat in those same two places and reads its index object. A
+// "patches" entry with a relative name would be taken as the file alone,
+// without that object, and the software synthesizer would play every note
+// as silence.
+const char AllegroConfig[] =
+    "# Allegro's settings for Zwonk. The MIDI patch set patches.dat is found\n"
+    "# beside the program or in the folder named by ALLEGRO; do not name it\n"
+    "# here with a relative path (the music would be silent).\n"
+    "[sound]\n";
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -113,7 +125,7 @@ int main(int argc, char **argv) {
     if (!ok || !blankPatchDate(patches)) return 1;
     FILE *cfg = std::fopen((runDir + "/allegro.cfg").c_str(), "w");
     if (!cfg) return 1;
-    std::fputs("[sound]\npatches = patches.dat\n", cfg);
+    std::fputs(AllegroConfig, cfg);
     std::fclose(cfg);
 
     if (!writeIcons(sheet, argv[6])) return 1;

@@ -4,16 +4,12 @@
 // top edge, an outline and a shadow), so colour -1 draws them as designed.
 // The German letters sit on the punctuation characters the texts store.
 #include "datagen.h"
+#include "shell/font_letters.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-struct Substitution {
-    char stored;
-    unsigned letter;  // Unicode code point drawn in its place
-};
 
 struct FontStyle {
     const char *name;
@@ -29,7 +25,7 @@ struct FontStyle {
     Rgba outlineColour;
     int shadow;          // shadow offset, 0 for none
     int spacing;         // extra advance per glyph
-    Substitution subs[6];
+    int dataObject;      // the font's object in zwonk.dat: its German letters
 };
 
 const char *DejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -40,23 +36,19 @@ const FontStyle Styles[4] = {
     // colour would otherwise look smeared.
     {"TextFont", DejaVuCondensedBold, 17, 0.86f, true, 26, 20, 13,
      {255, 255, 220, 1}, {255, 226, 120, 1}, {250, 160, 40, 1}, {255, 255, 255, 1},
-     0, {0, 0, 0, 1}, 0, 0,
-     {{'%', 0xfc}, {'(', 0xe4}}},
+     0, {0, 0, 0, 1}, 0, 0, OBJ_TEXT_FONT},
     // NumberFont: score figures, banner, intro and credits.
     {"NumberFont", "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf", 42, 1.0f, false, 44, 39, 29,
      {255, 255, 200, 1}, {255, 210, 40, 1}, {210, 90, 0, 1}, {255, 255, 255, 1},
-     1, {40, 16, 0, 1}, 2, 2,
-     {{'(', 0xf6}, {')', 0xe4}, {'*', 0xfc}, {'#', 0xdf}}},
+     1, {40, 16, 0, 1}, 2, 2, OBJ_NUMBER_FONT},
     // TitleFont: panel titles and large figures.
     {"TitleFont", "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf", 32, 0.96f, false, 40, 31, 23,
      {235, 250, 255, 1}, {110, 200, 255, 1}, {40, 70, 210, 1}, {255, 255, 255, 1},
-     1, {0, 0, 40, 1}, 2, 1,
-     {{'%', 0xfc}, {'$', 0xe4}}},
+     1, {0, 0, 40, 1}, 2, 1, OBJ_TITLE_FONT},
     // ScoreFont: the scoring line; letters A-I are the zwonk-kind icons.
     {"ScoreFont", "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf", 34, 0.9f, false, 42, 34, 25,
      {255, 255, 230, 1}, {255, 220, 60, 1}, {230, 60, 20, 1}, {255, 255, 255, 1},
-     1, {50, 0, 0, 1}, 2, 1,
-     {}},
+     1, {50, 0, 0, 1}, 2, 1, OBJ_SCORE_FONT},
 };
 
 constexpr int Border = 255;
@@ -189,8 +181,9 @@ BITMAP *buildFontSheet(int which) {
     std::vector<Cell> cells;
     for (int ch = 32; ch <= 126; ch++) {
         unsigned cp = ch;
-        for (const Substitution &sub : s.subs)
-            if (sub.stored == ch) cp = sub.letter;
+        for (const FontLetters &f : GermanFontLetters)
+            for (const FontLetter &l : f.letters)
+                if (f.dataObject == s.dataObject && l.stored != 0 && l.stored == ch) cp = l.letter;
         if (which == 3 && ch >= 'A' && ch <= 'I') {
             int kind = ch - 'A';
             cells.push_back(zwonkIcon(s, kind / 3, 3 + kind % 3));

@@ -11,6 +11,11 @@ game_stdout | grep -q -- '--scale N' || e2e_fail "--help does not name --scale"
 game_run 10 --version
 expect_eq "$GAME_STATUS" 0 "--version status"
 game_stdout | grep -q '^zwonk [0-9]' || e2e_fail "--version prints '$(game_stdout)'"
+# One version: the manual page of the build names the one --version prints.
+manual="$E2E_RUN_DIR/../dist/zwonk.6"
+if [ -f "$manual" ]; then
+    expect_eq "$(sed -n 's/^\.TH ZWONK 6 "" "\(zwonk [^"]*\)".*/\1/p' "$manual")" "$(game_stdout)" "version of the manual page"
+fi
 
 # Each bad command line: status 2, the usage on stderr, nothing on stdout.
 for args in "--fullscreen" "-x" "extra" "--seed" "--seed abc" "--seed -1" "--seed 99999999999" "--windowed --bogus" "--scale" "--scale 0" "--scale 5" "--scale 2x" "--scale -1"; do

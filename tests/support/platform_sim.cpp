@@ -22,6 +22,7 @@ int simFadeCount = 0;
 SimFade simFades[SIM_MAX_FADES];
 int simDigitalVolume = -1;
 int simMidiVolume = -1;
+int simMidiPlayer = -1;
 
 struct SimEvent {
     long at;
@@ -185,8 +186,9 @@ int platformSetGraphics(int)
     return simScreen == NULL;
 }
 
-int platformInstallSound()
+int platformInstallSound(MidiPlayer player)
 {
+    simMidiPlayer = (int)player;
     return 0;
 }
 

@@ -34,6 +34,7 @@ extern int simFadeCount;
 extern SimFade simFades[SIM_MAX_FADES];
 extern int simDigitalVolume;        // the last setVolume; -1 before the first
 extern int simMidiVolume;
+extern int simMidiPlayer;           // the MidiPlayer of the last platformInstallSound; -1 before
 
 // Back to time 0, keys up, no script, nothing recorded.
 void simReset();

@@ -387,3 +387,52 @@ TEST_F(ConfigFile, BytesNoTextHoldsReadAsQuestionMarks)
         EXPECT_EQ(storedValue("misc", "FPS"), 30) << lead;
     }
 }
+
+// [sound] midi chooses how the music is played. It is read on its own before
+// the sound system starts, and with everything else by readConfig; a word the
+// game does not know is the software synthesizer, and is written back so.
+TEST_F(ConfigFile, MidiEntryChoosesThePlayerAndIsWrittenBack)
+{
+    struct Case {
+        const char *file;        // the [sound] section's lines
+        MidiPlayer read;
+        const char *writtenBack;
+    };
+    const Case Cases[] = {
+        {"midi = software\n", MidiPlayer::Software, "software"},
+        {"midi = device\n", MidiPlayer::Device, "device"},
+        {"midi = none\n", MidiPlayer::Off, "none"},
+        {"midi = None\n", MidiPlayer::Off, "none"},
+        {"midi = hardware\n", MidiPlayer::Software, "software"},
+        {"midi = 1\n", MidiPlayer::Software, "software"},
+        {"midi =\n", MidiPlayer::Software, "software"},
+        {"music = 4\n", MidiPlayer::Software, "software"},   // no entry
+    };
+    for (const Case &c : Cases) {
+        std::string file = std::string("[misc]\nlanguage = 0\n[sound]\n") + c.file;
+        writeFile(file);
+        settings = DefaultSettings;
+        settings.midi = MidiPlayer::Device;   // a value no case leaves by chance
+        readMidiChoice();
+        EXPECT_EQ((int)settings.midi, (int)c.read) << c.file;
+        EXPECT_EQ(settings.language, DefaultSettings.language) << "readMidiChoice read more than the midi entry";
+
+        settings = DefaultSettings;
+        settings.midi = MidiPlayer::Device;
+        readConfig();
+        EXPECT_EQ((int)settings.midi, (int)c.read) << "readConfig: " << c.file;
+        EXPECT_EQ(settings.language, 0) << c.file;
+
+        writeConfig();
+        push_config_state();
+        set_config_file("zwonk.cfg");
+        std::string stored = get_config_string("sound", "midi", "(missing)");
+        pop_config_state();
+        EXPECT_EQ(stored, c.writtenBack) << c.file;
+    }
+    // No file at all: the default.
+    unlink("zwonk.cfg");
+    settings.midi = MidiPlayer::Off;
+    readMidiChoice();
+    EXPECT_EQ((int)settings.midi, (int)MidiPlayer::Software);
+}

@@ -539,11 +539,20 @@ TEST_F(DataFileTest, MusicLoadsAndThePatchSetHoldsEveryInstrument) {
     }
 }
 
-TEST_F(DataFileTest, RunFolderNamesThePatchSet) {
+// The software synthesizer reads the index object of patches.dat. A relative
+// "patches" entry in allegro.cfg is taken as the file without that object and
+// every note plays as silence, so the run folder's allegro.cfg names none (or
+// an absolute path): the library then finds patches.dat beside the program.
+TEST_F(DataFileTest, RunFolderLetsTheLibraryFindThePatchSet) {
     push_config_state();
     set_config_file(ZWONK_RUN_DIR "/allegro.cfg");
-    EXPECT_STREQ(get_config_string("sound", "patches", ""), "patches.dat");
+    std::string named = get_config_string("sound", "patches", "");
     pop_config_state();
+    EXPECT_TRUE(named.empty() || named[0] == '/') << "allegro.cfg names the patch set as '" << named << "'";
+    DATAFILE *index = load_datafile_object(ZWONK_RUN_DIR "/patches.dat", "default_cfg");
+    ASSERT_NE(index, nullptr) << "patches.dat beside the program has no index object";
+    EXPECT_GT(index->size, 0);
+    unload_datafile_object(index);
 }
 
 // ------------------------------------------------------ composed frame --
