@@ -696,6 +696,26 @@ leaving_config() {
     printf '[misc]\nlanguage = 1\n[sound]\nmusic = 3\n' >"$E2E_WORK/zwonk.cfg"
 }
 
+# leaving_start WHERE: a fresh working directory with leaving_config, the
+# game started in a window and taken with keys to WHERE: "game" (a mission
+# game in progress) or "menu" (the main menu). INPUTS names the files the
+# game was given besides zwonk.cfg.
+leaving_start() {
+    e2e_clear_work
+    e2e_copy_run_files
+    leaving_config
+    INPUTS="$(cd "$E2E_WORK" && ls -A | grep -v '^zwonk.cfg$' || true)"
+    game_start --seed 7 --windowed
+    wait_for_game_window 20 windowed
+    focus_game_window
+    intro_pass d 60
+    if [ "$1" = game ]; then
+        menu_start_game 1
+    else
+        menu_wait 20 menu
+    fi
+}
+
 # expect_files_whole WHAT: zwonk.cfg with its three sections, the kept
 # setting and the default bindings; zwonk.hgh of its full size; nothing else
 # but the files named by INPUTS (no temporary file left).

@@ -12,19 +12,7 @@ reference_make
 # "menu" (the main menu).
 signal_case() {
     local sig=$1 where=$2 sent took group
-    e2e_clear_work
-    e2e_copy_run_files
-    leaving_config
-    INPUTS="$(cd "$E2E_WORK" && ls -A | grep -v '^zwonk.cfg$' || true)"
-    game_start --seed 7 --windowed
-    wait_for_game_window 20 windowed
-    focus_game_window
-    intro_pass d 60
-    if [ "$where" = game ]; then
-        menu_start_game 1
-    else
-        menu_wait 20 menu
-    fi
+    leaving_start "$where"
     group=$GAME_PID
     sent=$(now_ms)
     kill "-$sig" "$GAME_PID"

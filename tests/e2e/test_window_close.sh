@@ -14,20 +14,8 @@ reference_make
 # WHERE is "game" (a mission game in progress) or "menu" (the main menu).
 window_case() {
     local how=$1 where=$2 sent took window limit status
-    e2e_clear_work
-    e2e_copy_run_files
-    leaving_config
-    INPUTS="$(cd "$E2E_WORK" && ls -A | grep -v '^zwonk.cfg$' || true)"
-    game_start --seed 7 --windowed
-    wait_for_game_window 20 windowed
+    leaving_start "$where"
     window=${GAME_WINDOW%% *}
-    focus_game_window
-    intro_pass d 60
-    if [ "$where" = game ]; then
-        menu_start_game 1
-    else
-        menu_wait 20 menu
-    fi
     sent=$(now_ms)
     if [ "$how" = close ]; then
         "$E2E_X_CLIENT" close "$window" || e2e_fail "$how in the $where: the request was not sent"
