@@ -365,7 +365,6 @@ static void onCloseButton()
         alarm(LeaveDeadlineS);
     wakeIdle();
 }
-END_OF_STATIC_FUNCTION(onCloseButton)
 
 static void onSwitchOut()
 {
