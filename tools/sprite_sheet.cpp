@@ -128,15 +128,18 @@ void tumblingFrame(BITMAP *bmp, int ox, int oy, float angle) {
     for (int i = 0; i < n; i++) templateFace(bmp, ox, oy, faces[i].p, faces[i].light);
 }
 
-// The tile lying in the bin, 70 x 36: top face rows 0-13, front face 14-35,
-// solid from x 3 to 66 so that neighbours in the bin meet.
+// The tile lying in the bin, 70 x 36 (BinTileHeight): top face rows 0-13,
+// front face 14-35, solid from x 3 to 66 so that neighbours in the bin meet.
+constexpr int BinTileLeft = 3, BinTileRight = 66, BinTileTopRows = 14;
+
 void binTile(BITMAP *bmp, int ox, int oy, bool marked) {
-    const int x0 = 3, x1 = 66;
+    const int x0 = BinTileLeft, x1 = BinTileRight;
     for (int y = 0; y < 36; y++)
         for (int x = x0; x <= x1; x++) {
             int c;
-            bool top = y < 14;
-            int fromLeft = x - x0, fromRight = x1 - x, fromTop = top ? y : y - 14, fromBottom = top ? 13 - y : 35 - y;
+            bool top = y < BinTileTopRows;
+            int fromLeft = x - x0, fromRight = x1 - x, fromTop = top ? y : y - BinTileTopRows;
+            int fromBottom = top ? BinTileTopRows - 1 - y : BinTileHeight - 1 - y;
             int edge = std::min(std::min(fromLeft, fromRight), std::min(fromTop, fromBottom));
             if (top) {
                 c = T_BRIGHT;
@@ -297,9 +300,10 @@ SymbolPlace tumbleFace(int f) {
     return best;
 }
 
-// The front face of the tile lying in the bin (rows 14-35, x 3-66): what the
-// bin, the paddle's stack and the tile above leave in sight.
-constexpr SymbolPlace BinTileFace = {35, 25, 1, 0, 0, 1, 8};
+// The middle of the front face of the tile lying in the bin: what the bin,
+// the paddle's stack and the tile above leave in sight.
+constexpr SymbolPlace BinTileFace = {(BinTileLeft + BinTileRight + 1) / 2.0f, (BinTileTopRows + BinTileHeight) / 2.0f,
+                                     1, 0, 0, 1, 8};
 
 // Paints one symbol at its place on the frame whose template rows start at
 // templateRow: ink where most of a pixel lies inside the shape, the rim
