@@ -12,6 +12,7 @@
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
 #include "screens/panels.h"
+#include "shell/assets.h"
 #include "shell/compositor.h"
 #include "shell/panel.h"
 #include "shell/timers.h"
@@ -85,9 +86,12 @@ static void restoreFlights()
     paddle = paddleAtStart;
 }
 
+// The argument: the tile symbols off (0) or on (1).
 static void BM_ComposeFullPlayFieldFrame(benchmark::State &state)
 {
     setUpFullPlayField();
+    settings.tile_symbols = (uint8_t)state.range(0);
+    buildTileSurface();
     if (!countingWorks())
         state.SkipWithError("allocations are not counted");
     // One frame first: the library grows its flood-fill scratch memory once.
@@ -106,7 +110,20 @@ static void BM_ComposeFullPlayFieldFrame(benchmark::State &state)
     state.counters["allocs_total"] = (double)allocations;
     state.counters["bin_full"] = binFull;
 }
-BENCHMARK(BM_ComposeFullPlayFieldFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ComposeFullPlayFieldFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// Recolouring the tile template into TileSurface: once at start-up and at
+// each switch of the tile symbols (the argument).
+static void BM_BuildTileSurface(benchmark::State &state)
+{
+    setUpFullPlayField();
+    settings.tile_symbols = (uint8_t)state.range(0);
+    for (auto _ : state)
+        buildTileSurface();
+    settings.tile_symbols = 0;
+    buildTileSurface();
+}
+BENCHMARK(BM_BuildTileSurface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A frame of a panel transition: the full play-field frame, then the pause
 // panel stretched onto it at three quarters of its opening zoom.

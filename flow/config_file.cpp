@@ -50,6 +50,7 @@ static const ConfigEntry Entries[] = {
     {"misc", "Bordercolor1", Conversion::UnsignedByte, 0, 255, nullptr, &Settings::Bordercolor1},
     {"misc", "Bordercolor2", Conversion::UnsignedByte, 0, 255, nullptr, &Settings::Bordercolor2},
     {"misc", "Rampcolor", Conversion::UnsignedByte, 0, 255, nullptr, &Settings::Rampcolor},
+    {"misc", "tile_symbols", Conversion::Flag, 0, 1, nullptr, &Settings::tile_symbols},
     {"sound", "music", Conversion::SignedByte, 0, 10, &Settings::music, nullptr},
     {"sound", "zwonk", Conversion::SignedByte, 0, 10, &Settings::zwonk, nullptr},
     {"sound", "drop", Conversion::SignedByte, 0, 10, &Settings::drop, nullptr},

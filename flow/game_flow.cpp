@@ -69,12 +69,13 @@ void runGameFlow()
 }
 
 // The pause: entered with P, ESC or F1 (F1 also shows the scoring sheet),
-// left with the right cursor key. Returns true when the player abandoned the
-// game with ESC.
+// or as with P when the window has lost the keyboard focus; left with the
+// right cursor key. Returns true when the player abandoned the game with ESC.
 static bool pauseGame()
 {
-    if (!keyDown(KEY_P) && !keyDown(KEY_ESC) && !keyDown(KEY_F1))
+    if (!platformFocusLost() && !keyDown(KEY_P) && !keyDown(KEY_ESC) && !keyDown(KEY_F1))
         return false;
+    platformForgetFocusLoss();
     bool withSheet = keyDown(KEY_F1) != 0;
     if (withSheet)
         composeFrame(FrameKind::ToggleHelp);

@@ -23,6 +23,7 @@ struct Settings {
     uint8_t show_stats;   // 0 or 1
     uint8_t show_scoring; // 0 or 1
     MidiPlayer midi;
+    uint8_t tile_symbols; // 0 or 1: a symbol of its own on each tile colour
 };
 
 enum KeyAction { KEY_ACTION_LEFT = 0, KEY_ACTION_RIGHT, KEY_ACTION_DROP, KEY_ACTION_ACCEL, KEY_ACTION_THROW, KEY_ACTION_COUNT };

@@ -115,7 +115,7 @@ static bool fallIntoCell(DropFlight &f, int d)
 static void drawFlight(const DropFlight &f)
 {
     int code = f.code == TILE_JOKER ? rand() % 12 + 1 : f.code;
-    masked_blit(assets.TileSurface, assets.ComposeBuffer, 70 * (code - 1), 70 * (f.frame - 1),
+    masked_blit(assets.TileSurface, assets.ComposeBuffer, tileColumnX(code, f.code == TILE_JOKER), 70 * (f.frame - 1),
                 BinCellX[f.lane][1], f.y, 70, 70);
 }
 

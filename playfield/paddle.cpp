@@ -98,7 +98,7 @@ void drawPaddle()
 
     for (int i = 1; i <= n && i <= 5; i++) {
         int code = paddle.items[i] == TILE_JOKER ? rand() % 12 + 1 : paddle.items[i];
-        blit(assets.TileSurface, frame, 70 * code - 66, 521, 63 * lane + 254, 19 * n - 21 * i + 369, 62, 35);
+        blit(assets.TileSurface, frame, tileColumnX(code, paddle.items[i] == TILE_JOKER) + 4, 521, 63 * lane + 254, 19 * n - 21 * i + 369, 62, 35);
     }
 }
 
@@ -136,7 +136,7 @@ void stepMissedFlights()
         if (f.y > MissedGoneY)
             f.speed = 0;
         int code = f.code == TILE_JOKER ? rand() % 12 + 1 : f.code;
-        masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, 70 * (code - 1), 210, 70, 70,
+        masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, tileColumnX(code, f.code == TILE_JOKER), 210, 70, 70,
                             BinCellX[f.lane][1] + 4, f.y, 60, 60);
     }
 }

@@ -110,12 +110,13 @@ int drawBin(int op)
                     v -= CELL_MARK;
                 row = BinMarkedRow;
             }
-            if (v == TILE_JOKER) {
+            const bool joker = v == TILE_JOKER;
+            if (joker) {
                 v = rand() % 12 + 1;
                 JokerState = JOKER_IN_BIN;
                 jokerDrawn = true;
             }
-            masked_blit(assets.TileSurface, assets.ComposeBuffer, 70 * (v - 1), row, BinCellX[c][r], BinCellY[c][r] + 30,
+            masked_blit(assets.TileSurface, assets.ComposeBuffer, tileColumnX(v, joker), row, BinCellX[c][r], BinCellY[c][r] + 30,
                         70, 36);
         }
     }

@@ -273,7 +273,7 @@ static int movementPass(int op)
         int centre = (EdgeTable[2 * lane - 1][pos] + EdgeTable[2 * lane][pos]) / 2;
         int code = slot.code == TILE_JOKER ? rand() % 10 + 1 : slot.code;
         int x = (int)((float)(centre - 5) + spread);
-        masked_stretch_blit(assets.TileSurface, bg, 70 * (code - 1), 70 * slot.frame, 70, 70, x, pos, size, size);
+        masked_stretch_blit(assets.TileSurface, bg, tileColumnX(code, slot.code == TILE_JOKER), 70 * slot.frame, 70, 70, x, pos, size, size);
         if (op == STREAM_REMOVE_ONE && !freed) {
             slot.pos = 0;
             result = 10;

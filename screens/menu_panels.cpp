@@ -75,6 +75,7 @@ const char *const ColourTexts[2][3] = {
     {"Farbe der Rampe (ndern", "[s]etze Rahmenfarbe", "-> Soundeinstellungen"},
 };
 const char *const ColourLabels[2][2] = {{"colour outside", "colour inside"}, {"Farbe 1", "Farbe 2"}};
+const char *const SymbolsLabel[2] = {"tile symbols", "Quadersymbole"};
 
 const char *const SoundTitle[2] = {"sound effects", "Soundeffekte"};
 const char *const VolumeLabels[2][VOLUMES] = {
@@ -180,7 +181,7 @@ void drawColourSettings(int selected, int outer, int inner)
     }
     boxTextCentre(LineFont::Text, ColourTexts[L][0], 60, COLOUR_MENU_ITEM);
     boxText(LineFont::Text, ColourTexts[L][1], 155, 190, COLOUR_MENU_APPLY);
-    boxTextCentre(LineFont::Text, ColourTexts[L][2], 250, navigationColour(selected == 4));
+    boxTextCentre(LineFont::Text, ColourTexts[L][2], 250, navigationColour(selected == 5));
     plainPanel = false;
     const int colours[2] = {outer, inner};
     for (int j = 0; j < 2; j++) {
@@ -188,6 +189,9 @@ void drawColourSettings(int selected, int outer, int inner)
         boxText(LineFont::Text, ColourLabels[L][j], 155, 140 + 20 * j, colour);
         boxNumber(colours[j], 280, 140 + 20 * j, colour);
     }
+    const int on = settings.tile_symbols != 0 ? 1 : 0;
+    boxText(LineFont::Text, SymbolsLabel[L], 155, 220, itemColour(selected == 4));
+    boxText(LineFont::Text, YesNo[L][on], 280, 220, YesNoColour[on]);
 }
 
 void drawSoundSettings(int selected)

@@ -1,9 +1,10 @@
 // The three linked settings screens: sound (five volumes, each with its
 // preview), display (the statistics and scoring-line switches) and colours
 // (the ramp colour and the two colours of the panel frames, with a preview
-// frame). Left and Right on their navigation lines lead from one to the
-// other; ESC on any of them leaves them all. Volumes, switches and the ramp
-// colour change at once; the frame colours when they are applied.
+// frame, and the tile symbols). Left and Right on their navigation lines lead from one to the
+// other; ESC on any of them leaves them all. Volumes, switches, the ramp
+// colour and the tile symbols change at once; the frame colours when they
+// are applied.
 #include <allegro.h>
 #include <cstdint>
 
@@ -31,7 +32,7 @@ enum { MAX_VOLUME = 10 };
 // The positions of the three screens.
 enum { SOUND_NAVIGATION = 6, SOUND_POSITIONS = 6 };
 enum { DISPLAY_STATS = 1, DISPLAY_SCORING = 2, DISPLAY_BACK = 3, DISPLAY_POSITIONS = 3 };
-enum { COLOUR_RAMP = 1, COLOUR_OUTER = 2, COLOUR_INNER = 3, COLOUR_ON = 4, COLOUR_POSITIONS = 4 };
+enum { COLOUR_RAMP = 1, COLOUR_OUTER = 2, COLOUR_INNER = 3, COLOUR_SYMBOLS = 4, COLOUR_ON = 5, COLOUR_POSITIONS = 5 };
 
 // What the display and colour screens tell the sound screen.
 enum { BACK_TO_SOUND = 0, LEFT_SETTINGS = 1 };
@@ -128,6 +129,15 @@ static uint8_t stepColour(uint8_t colour, int step)
     return colour;
 }
 
+// The tile symbols on or off, at once: the tiles are recoloured, the ones on
+// the ramp drawn again. A value that is neither 0 nor 1 counts as off.
+static void switchTileSymbols()
+{
+    settings.tile_symbols = settings.tile_symbols == 1 ? 0 : 1;
+    buildTileSurface();
+    redrawTileStream();
+}
+
 static void stepRampColour(int step)
 {
     if (step < 0)
@@ -157,7 +167,12 @@ int colourSettings()
             masked_blit(bg, bg, PanelPictureX, PREVIEW_TOP, PanelPictureX + PREVIEW_BOX_X, PanelPictureY + PREVIEW_BOX_Y,
                         PREVIEW_SIZE, PREVIEW_SIZE);
         menuCursor(selection, COLOUR_POSITIONS);
-        if (keyDown(KEY_LEFT) && selection != COLOUR_ON && inputTimer > COLOUR_REPEAT) {
+        if ((keyDown(KEY_LEFT) || keyDown(KEY_RIGHT)) && selection == COLOUR_SYMBOLS && inputTimer > SWITCH_REPEAT) {
+            playClick();
+            switchTileSymbols();
+            inputTimer = 0;
+        }
+        if (keyDown(KEY_LEFT) && selection != COLOUR_ON && selection != COLOUR_SYMBOLS && inputTimer > COLOUR_REPEAT) {
             playClick();
             if (selection == COLOUR_RAMP)
                 stepRampColour(-1);
@@ -167,7 +182,7 @@ int colourSettings()
                 inner = stepColour(inner, -1);
             inputTimer = 0;
         }
-        if (keyDown(KEY_RIGHT) && inputTimer > COLOUR_REPEAT) {
+        if (keyDown(KEY_RIGHT) && selection != COLOUR_SYMBOLS && inputTimer > COLOUR_REPEAT) {
             playClick();
             if (selection == COLOUR_ON) {
                 closePanelHorizontally(TRANSITION_MS);

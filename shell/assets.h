@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include "shell/palette.h"
+#include "shell/sheet_regions.h"
 
 enum DataObject {
     OBJ_SPRITE_SHEET = 0,
@@ -45,10 +46,23 @@ struct Assets {
     BITMAP *ComposeBuffer;      // 1100 x 850, the frame being composed
     BITMAP *BackgroundSurface;  // 1600 x 700, ramp, allowance strip, side panel, panel box
     BITMAP *OverlaySurface;     // 1000 x 1000, text overlays
-    BITMAP *TileSurface;        // 840 x 630, recoloured tiles
+    BITMAP *TileSurface;        // 1680 x 630, recoloured tiles
 };
 
 extern Assets assets;
+
+// TileSurface: the template's frames recoloured, one column of TileFrameSize
+// for each tile colour, then the same twelve columns again for the joker.
+// With the tile symbols on, every colour carries its symbol and the joker's
+// columns the joker's.
+inline constexpr int TileJokerBandX = TileFrameSize * TILE_COLOUR_COUNT;
+inline constexpr int TileSurfaceWidth = 2 * TileJokerBandX;
+// Left edge on TileSurface of the pictures of a tile shown in colour code
+// colour (1-12); a joker, shown in a colour of the moment, from its own band.
+constexpr int tileColumnX(int colour, bool joker)
+{
+    return TileFrameSize * (colour - 1) + (joker ? TileJokerBandX : 0);
+}
 
 // The tile colours: TileColourTable in shell/palette.h.
 
@@ -71,6 +85,9 @@ void bindDataObjects();
 int createSurfaces();      // 0 on success
 void destroySurfaces();
 void setUpPalette(int paletteOnly);
+// Recolours the tile template into TileSurface, with the tile symbols when
+// they are on; run again when the setting changes.
+void buildTileSurface();
 void buildSidePanel();
 
 // Start-up: library, graphics, sound, data file, surfaces, timers, fonts.

@@ -18,7 +18,7 @@ static const long MaxObjects = 4096;
 static const long MaxChunkBytes = 256L * 1024 * 1024;
 
 // What the game's objects can be. Bitmaps are drawn in 256 colours; the
-// largest is the sprite sheet (544 x 950), the fill patterns are 64 x 64.
+// largest is the sprite sheet (1454 x 950), the fill patterns are 64 x 64.
 static const int BitmapDepth = 8;
 static const long MaxBitmapSide = 2048;
 // Fonts: the library's format of ranges of glyphs, each range monochrome (1)

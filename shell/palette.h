@@ -14,6 +14,10 @@ enum PaletteIndex {
     TILE_COLOUR_COUNT = 12,
     TILE_SHADES_COUNT = 36,
     TILE_HIGHLIGHT = 255,   // the template's highlight, the same in every colour
+    // The tile symbols: black with a white rim, on every tile colour. The
+    // symbol columns of the sprite sheet hold them in these indices.
+    COLOUR_SYMBOL_INK = 16,
+    COLOUR_SYMBOL_RIM = 15,
 
     // The figure's eyelids: the blink flood-fills its eyes with it.
     COLOUR_EYELID = 14,

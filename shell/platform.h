@@ -33,6 +33,15 @@ void installTimers();                      // the counters start following the c
 void platformSetExitSave(void (*save)());
 void platformExitSave();
 
+// The window. Its close button leaves as SIGTERM does (status 0); a window
+// destroyed under the game is a lost display (the settings saved, status 1).
+// platformFocusLost is true once the window has lost the keyboard focus
+// (another window clicked, a desktop switch) and has not got it back: the
+// play loop pauses on it. platformForgetFocusLoss drops such a loss, once
+// the pause has seen it.
+bool platformFocusLost();
+void platformForgetFocusLoss();
+
 // Called once per pass by every polling loop. The real one brings the
 // counters up to date and sleeps until something a pass looks at is due (a
 // frame, the end of a wait, the tile stream's pass, a tenth, the next

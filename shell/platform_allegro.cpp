@@ -54,14 +54,20 @@ static long long monotonicMicros()
     return (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000;
 }
 
-// Runs in Allegro's keyboard thread on every press and release.
-static void keyEvent(int)
+// Ends the idle call's sleep (from a signal handler too).
+static void wakeIdle()
 {
     if (keyEventFd >= 0) {
         uint64_t one = 1;
         ssize_t written = write(keyEventFd, &one, sizeof one);
         (void)written;
     }
+}
+
+// Runs in Allegro's keyboard thread on every press and release.
+static void keyEvent(int)
+{
+    wakeIdle();
 }
 END_OF_STATIC_FUNCTION(keyEvent)
 
@@ -316,11 +322,7 @@ static void onLeaveSignal(int signal)
         _exit(1);   // asked a second time: at once
     leaveSignal = signal;
     alarm(LeaveDeadlineS);
-    if (keyEventFd >= 0) {
-        uint64_t one = 1;
-        ssize_t written = write(keyEventFd, &one, sizeof one);
-        (void)written;
-    }
+    wakeIdle();
 }
 
 static int onDisplayLost(Display *)
@@ -348,11 +350,83 @@ static void installLeaving()
     XSetIOErrorHandler(onDisplayLost);
 }
 
+// The window: its close button, its loss under the game, the keyboard
+// focus. Allegro calls these from its background thread, and Xlib its error
+// handler from whichever thread made the call: they only note what happened
+// and wake the idle call, which leaves as on a signal.
+enum WindowLeave { StayInWindow = 0, CloseButton = 1, WindowLost = 2 };
+static std::atomic<int> windowLeave(StayInWindow);
+static std::atomic<bool> focusLost(false);
+static int (*xlibErrorHandler)(Display *, XErrorEvent *) = NULL;
+
+static void onCloseButton()
+{
+    int expected = StayInWindow;
+    if (windowLeave.compare_exchange_strong(expected, CloseButton))
+        alarm(LeaveDeadlineS);
+    wakeIdle();
+}
+
+static void onSwitchOut()
+{
+    focusLost = true;
+}
+
+static void onSwitchIn()
+{
+    focusLost = false;
+}
+
+// Every drawing on a destroyed window comes back as BadDrawable or
+// BadWindow (the game makes no other windows); any other error goes to
+// Xlib's own handler as before.
+static int onXError(Display *display, XErrorEvent *error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        if (windowLeave.exchange(WindowLost) != WindowLost) {
+            say("zwonk: the game's window is gone\n");
+            alarm(LeaveDeadlineS);
+        }
+        wakeIdle();
+        return 0;
+    }
+    return xlibErrorHandler != NULL ? xlibErrorHandler(display, error) : 0;
+}
+
+// After the graphics mode is set: the library's handlers are in place then.
+static void installWindowCallbacks()
+{
+    // Setting the mode drops the callbacks: it comes first.
+    set_display_switch_mode(SWITCH_BACKGROUND);
+    set_display_switch_callback(SWITCH_OUT, onSwitchOut);
+    set_display_switch_callback(SWITCH_IN, onSwitchIn);
+    set_close_button_callback(onCloseButton);
+    xlibErrorHandler = XSetErrorHandler(onXError);
+}
+
+bool platformFocusLost()
+{
+    return focusLost;
+}
+
+void platformForgetFocusLoss()
+{
+    focusLost = false;
+}
+
+static bool leaveAsked()
+{
+    return leaveSignal != 0 || windowLeave != StayInWindow;
+}
+
 static void leaveOnSignal()
 {
     platformExitSave();
     if (frameLogState == 1)
         writeFrameLog();   // as the orderly exit's atexit would
+    // A lost window is a lost display: nothing to put back on the screen.
+    if (windowLeave == WindowLost)
+        _exit(1);
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     _exit(0);
 }
@@ -435,7 +509,17 @@ void platformSetScale(int n)
     scale = n >= 1 ? n : 1;
 }
 
+static int setGraphics(int windowed);
+
 int platformSetGraphics(int windowed)
+{
+    int result = setGraphics(windowed);
+    if (result == 0)
+        installWindowCallbacks();
+    return result;
+}
+
+static int setGraphics(int windowed)
 {
     if (scale == 1) {
         set_color_depth(8);
@@ -568,7 +652,7 @@ void platformIdle()
         const char *env = getenv("ZWONK_BUSY_WAIT");
         busyWait = (env != NULL && env[0] == '1') ? 1 : 0;
     }
-    if (leaveSignal != 0)
+    if (leaveAsked())
         leaveOnSignal();
     if (scaledFrameDrawn)
         showScaledFrame();
@@ -591,7 +675,7 @@ void platformIdle()
         if (padPresent && now + PadPollUs < wake)
             wake = now + PadPollUs;
         sleepUntil(wake);
-        if (leaveSignal != 0)
+        if (leaveAsked())
             leaveOnSignal();
         updateCounters();
     }

@@ -25,6 +25,12 @@ enum SheetRegionId {
     SHEET_CAPTION_EN_MISSION,
     SHEET_CAPTION_EN_SCORE,
     SHEET_CAPTION_EN_ZWONKER,
+    // The tile symbols, one for each tile colour and one for the joker: each
+    // a column like the tile template's recoloured rows (70-699), holding the
+    // symbol where it lies on every frame's face.
+    SHEET_SYMBOL_FIRST,
+    SHEET_SYMBOL_LAST = SHEET_SYMBOL_FIRST + 11,
+    SHEET_SYMBOL_JOKER,
     SHEET_REGION_COUNT
 };
 
@@ -61,6 +67,19 @@ inline constexpr SheetRegion SheetRegions[SHEET_REGION_COUNT] = {
     {SHEET_CAPTION_EN_MISSION, "caption_en_mission", 0, 916, 150, 30, "English side-panel caption over the banner"},
     {SHEET_CAPTION_EN_SCORE, "caption_en_score", 155, 916, 105, 25, "English side-panel caption over the score"},
     {SHEET_CAPTION_EN_ZWONKER, "caption_en_zwonker", 265, 916, 150, 30, "English side-panel caption over the zwonker total"},
+    {SHEET_SYMBOL_FIRST, "symbol_disc", 544, 0, 70, 630, "symbol of tile colour 0: a disc"},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 1), "symbol_triangle", 614, 0, 70, 630, "symbol of tile colour 1: a triangle"},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 2), "symbol_square", 684, 0, 70, 630, "symbol of tile colour 2: a square"},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 3), "symbol_star", 754, 0, 70, 630, "symbol of tile colour 3: a five-pointed star"},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 4), "symbol_ring", 824, 0, 70, 630, "symbol of tile colour 4: a ring"},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 5), "symbol_plus", 894, 0, 70, 630, "symbol of tile colour 5: a plus"},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 6), "symbol_heart", 964, 0, 70, 630, "symbol of tile colour 6: a heart"},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 7), "symbol_crescent", 1034, 0, 70, 630, "symbol of tile colour 7: a crescent"},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 8), "symbol_hourglass", 1104, 0, 70, 630, "symbol of tile colour 8: an hourglass"},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 9), "symbol_bars", 1174, 0, 70, 630, "symbol of tile colour 9: two bars"},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 10), "symbol_dots", 1244, 0, 70, 630, "symbol of tile colour 10: three dots"},
+    {SHEET_SYMBOL_LAST, "symbol_arrow", 1314, 0, 70, 630, "symbol of tile colour 11: an arrow"},
+    {SHEET_SYMBOL_JOKER, "symbol_joker", 1384, 0, 70, 630, "symbol of the joker: a question mark"},
 };
 
 // True when each entry of a table indexed by its names stands at the place
@@ -79,7 +98,7 @@ constexpr const SheetRegion &sheetRegion(SheetRegionId id) { return SheetRegions
 
 // The sheet the generator makes; the game accepts no smaller one than holds
 // every region.
-inline constexpr int SheetWidth = 544;
+inline constexpr int SheetWidth = 1454;
 inline constexpr int SheetHeight = 950;
 
 // Tile template (SHEET_TILE_TEMPLATE): 70 x 70 frames from row 70 down, in
@@ -91,6 +110,22 @@ inline constexpr int TileTemplateFirstRow = 70;
 inline constexpr int BinTileSheetRow = 590;
 inline constexpr int MarkedBinTileSheetRow = 660;
 inline constexpr int BinTileHeight = 36;
+// The rows of the template that are recoloured: one column of TileSurface.
+inline constexpr int TileColumnHeight = SheetRegions[SHEET_TILE_TEMPLATE].h - TileTemplateFirstRow;
+
+// The symbol columns stand side by side, each as wide as a tile frame and as
+// high as a column of TileSurface.
+constexpr bool symbolColumnsInPlace()
+{
+    for (int i = SHEET_SYMBOL_FIRST; i <= SHEET_SYMBOL_JOKER; i++) {
+        const SheetRegion &r = SheetRegions[i];
+        if (r.w != TileFrameSize || r.h != TileColumnHeight || r.y != SheetRegions[SHEET_SYMBOL_FIRST].y ||
+            r.x != SheetRegions[SHEET_SYMBOL_FIRST].x + TileFrameSize * (i - SHEET_SYMBOL_FIRST))
+            return false;
+    }
+    return true;
+}
+static_assert(symbolColumnsInPlace(), "symbol columns out of place");
 
 // Paddle frames stand 44 rows apart.
 inline constexpr int PaddleFrameStep = 44;

@@ -43,7 +43,7 @@ static const SurfaceSpec Surfaces[4] = {
     {&Assets::ComposeBuffer, 1100, 850, "ComposeBuffer"},
     {&Assets::BackgroundSurface, 1600, 700, "BackgroundSurface"},
     {&Assets::OverlaySurface, 1000, 1000, "OverlaySurface"},
-    {&Assets::TileSurface, 840, 630, "TileSurface"},
+    {&Assets::TileSurface, TileSurfaceWidth, TileColumnHeight, "TileSurface"},
 };
 
 // The captions of each language over the banner, the score and the zwonker
@@ -115,20 +115,39 @@ void setUpPalette(int paletteOnly)
 {
     for (int i = 0; i < TILE_SHADES_COUNT; i++)
         set_color(TILE_SHADES_FIRST + i, &TileColourTable[i]);
-    if (paletteOnly)
-        return;
-    // Each colour's tiles in a column of their own, the template's first
-    // frame row at the top.
+    if (!paletteOnly)
+        buildTileSurface();
+}
+
+// One column of TileSurface: tile colour k at x, the template's first frame
+// row at the top; where the symbol column (if any) holds a pixel, the
+// symbol's pixel stands on the tile instead.
+static void recolourColumn(int k, int x, const SheetRegion *symbol)
+{
     const SheetRegion &t = sheetRegion(SHEET_TILE_TEMPLATE);
+    for (int tx = 0; tx < t.w; tx++) {
+        for (int ty = TileTemplateFirstRow; ty < t.h; ty++) {
+            int c = tileTemplateColour(getpixel(assets.SpriteSheet, t.x + tx, t.y + ty), k);
+            if (c < 0)
+                continue;
+            if (symbol != NULL) {
+                int s = getpixel(assets.SpriteSheet, symbol->x + tx, symbol->y + ty - TileTemplateFirstRow);
+                c = s != COLOUR_TRANSPARENT ? s : c;
+            }
+            putpixel(assets.TileSurface, x + tx, ty - TileTemplateFirstRow, c);
+        }
+    }
+}
+
+void buildTileSurface()
+{
+    const bool symbols = settings.tile_symbols != 0;
     clear_to_color(assets.TileSurface, COLOUR_TRANSPARENT);
     for (int k = 0; k < TILE_COLOUR_COUNT; k++) {
-        for (int x = 0; x < t.w; x++) {
-            for (int y = 0; y < t.h; y++) {
-                int c = tileTemplateColour(getpixel(assets.SpriteSheet, t.x + x, t.y + y), k);
-                if (c >= 0)
-                    putpixel(assets.TileSurface, TileFrameSize * k + x, y - TileTemplateFirstRow, c);
-            }
-        }
+        const SheetRegion &own = sheetRegion(SheetRegionId(SHEET_SYMBOL_FIRST + k));
+        const SheetRegion &joker = sheetRegion(SHEET_SYMBOL_JOKER);
+        recolourColumn(k, tileColumnX(k + 1, false), symbols ? &own : NULL);
+        recolourColumn(k, tileColumnX(k + 1, true), symbols ? &joker : NULL);
     }
 }
 

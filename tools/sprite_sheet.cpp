@@ -76,16 +76,27 @@ void templateFace(BITMAP *bmp, int ox, int oy, const float (*p)[2], float light)
         }
 }
 
+// The brick of the tumbling tile: half its width, height and depth.
+constexpr float BrickHalfW = 29, BrickHalfH = 12.5f, BrickHalfD = 11;
+
+// Its eight corners in the frame turned by `angle` (corner i lies at +x for
+// i & 1, +y for i & 2, +z for i & 4; 0-3 make the face towards the viewer).
+void tumbleCorners(float angle, V3 corners[8]) {
+    const float tilt = 0.6f, yaw = -0.18f;
+    for (int i = 0; i < 8; i++) {
+        V3 v{i & 1 ? BrickHalfW : -BrickHalfW, i & 2 ? BrickHalfH : -BrickHalfH, i & 4 ? BrickHalfD : -BrickHalfD};
+        corners[i] = rotX(rotY(rotX(rotZ(v, angle), 0.5f * std::sin(2 * angle)), yaw), tilt);
+    }
+}
+
+// The angle of tumble frame f (0-6).
+float tumbleAngle(int f) { return -f * Pi / 7.0f; }
+
 // One frame of the tumbling tile: a brick turned end over end by `angle`
 // (and rolled a little with it), seen slightly from above and the right.
 void tumblingFrame(BITMAP *bmp, int ox, int oy, float angle) {
-    const float hx = 29, hy = 12.5f, hz = 11;
-    const float tilt = 0.6f, yaw = -0.18f;
     V3 corners[8];
-    for (int i = 0; i < 8; i++) {
-        V3 v{i & 1 ? hx : -hx, i & 2 ? hy : -hy, i & 4 ? hz : -hz};
-        corners[i] = rotX(rotY(rotX(rotZ(v, angle), 0.5f * std::sin(2 * angle)), yaw), tilt);
-    }
+    tumbleCorners(angle, corners);
     static const int Faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
     const V3 lightDir{-0.45f, -0.75f, -0.5f};
     struct Drawn {
@@ -117,15 +128,18 @@ void tumblingFrame(BITMAP *bmp, int ox, int oy, float angle) {
     for (int i = 0; i < n; i++) templateFace(bmp, ox, oy, faces[i].p, faces[i].light);
 }
 
-// The tile lying in the bin, 70 x 36: top face rows 0-13, front face 14-35,
-// solid from x 3 to 66 so that neighbours in the bin meet.
+// The tile lying in the bin, 70 x 36 (BinTileHeight): top face rows 0-13,
+// front face 14-35, solid from x 3 to 66 so that neighbours in the bin meet.
+constexpr int BinTileLeft = 3, BinTileRight = 66, BinTileTopRows = 14;
+
 void binTile(BITMAP *bmp, int ox, int oy, bool marked) {
-    const int x0 = 3, x1 = 66;
+    const int x0 = BinTileLeft, x1 = BinTileRight;
     for (int y = 0; y < 36; y++)
         for (int x = x0; x <= x1; x++) {
             int c;
-            bool top = y < 14;
-            int fromLeft = x - x0, fromRight = x1 - x, fromTop = top ? y : y - 14, fromBottom = top ? 13 - y : 35 - y;
+            bool top = y < BinTileTopRows;
+            int fromLeft = x - x0, fromRight = x1 - x, fromTop = top ? y : y - BinTileTopRows;
+            int fromBottom = top ? BinTileTopRows - 1 - y : BinTileHeight - 1 - y;
             int edge = std::min(std::min(fromLeft, fromRight), std::min(fromTop, fromBottom));
             if (top) {
                 c = T_BRIGHT;
@@ -159,9 +173,182 @@ void binTile(BITMAP *bmp, int ox, int oy, bool marked) {
 }
 
 void drawTileTemplate(BITMAP *s) {
-    for (int f = 0; f < 7; f++) tumblingFrame(s, 0, TileTemplateFirstRow + TileFrameSize * f, -f * Pi / 7.0f);
+    for (int f = 0; f < 7; f++) tumblingFrame(s, 0, TileTemplateFirstRow + TileFrameSize * f, tumbleAngle(f));
     binTile(s, 0, BinTileSheetRow, false);   // flat frame (560) holds the bin tile 30 rows down
     binTile(s, 0, MarkedBinTileSheetRow, true);   // marked for removal
+}
+
+// -------------------------------------------------------------- symbols ---
+
+// The tile symbols: bold shapes that differ in outline, and none of them the
+// turn of another (a tile turns through half a circle as it tumbles), each
+// an area of the square [-1, 1] x [-1, 1] with y pointing down.
+bool inPolygon(float u, float v, const float (*p)[2], int n) {
+    bool in = false;
+    for (int i = 0, j = n - 1; i < n; j = i++)
+        if ((p[i][1] > v) != (p[j][1] > v) && u < (p[j][0] - p[i][0]) * (v - p[i][1]) / (p[j][1] - p[i][1]) + p[i][0])
+            in = !in;
+    return in;
+}
+bool inCircle(float u, float v, float cx, float cy, float r) { return (u - cx) * (u - cx) + (v - cy) * (v - cy) <= r * r; }
+
+bool disc(float u, float v) { return inCircle(u, v, 0, 0, 1); }
+bool triangle(float u, float v) {
+    static const float P[3][2] = {{0, -1}, {1, 0.8f}, {-1, 0.8f}};
+    return inPolygon(u, v, P, 3);
+}
+bool square(float u, float v) { return std::fabs(u) <= 0.8f && std::fabs(v) <= 0.8f; }
+bool star(float u, float v) {
+    float P[10][2];
+    for (int i = 0; i < 10; i++) {
+        float a = -Pi / 2 + i * Pi / 5, r = i % 2 ? 0.55f : 1.18f;
+        P[i][0] = r * std::cos(a);
+        P[i][1] = r * std::sin(a) + 0.08f;
+    }
+    return inPolygon(u, v, P, 10);
+}
+bool ring(float u, float v) { return inCircle(u, v, 0, 0, 1) && !inCircle(u, v, 0, 0, 0.5f); }
+bool plus(float u, float v) {
+    return (std::fabs(u) <= 0.34f && std::fabs(v) <= 1) || (std::fabs(v) <= 0.34f && std::fabs(u) <= 1);
+}
+bool heart(float u, float v) {
+    static const float P[3][2] = {{-0.98f, -0.2f}, {0.98f, -0.2f}, {0, 1}};
+    return inCircle(u, v, -0.5f, -0.42f, 0.52f) || inCircle(u, v, 0.5f, -0.42f, 0.52f) || inPolygon(u, v, P, 3);
+}
+bool crescent(float u, float v) { return inCircle(u, v, 0, 0, 1) && !inCircle(u, v, 0.5f, -0.25f, 0.78f); }
+bool hourglass(float u, float v) {
+    static const float P[6][2] = {{-0.9f, -1}, {0.9f, -1}, {0.18f, 0}, {0.9f, 1}, {-0.9f, 1}, {-0.18f, 0}};
+    return inPolygon(u, v, P, 6);
+}
+bool bars(float u, float v) { return std::fabs(v) <= 0.95f && std::fabs(std::fabs(u) - 0.52f) <= 0.27f; }
+bool dots(float u, float v) {
+    return inCircle(u, v, 0, -0.58f, 0.36f) || inCircle(u, v, -0.64f, 0.52f, 0.36f) || inCircle(u, v, 0.64f, 0.52f, 0.36f);
+}
+bool arrow(float u, float v) {
+    static const float Head[3][2] = {{0, -1}, {1, 0.05f}, {-1, 0.05f}};
+    return inPolygon(u, v, Head, 3) || (std::fabs(u) <= 0.36f && v >= 0 && v <= 1);
+}
+bool question(float u, float v) {
+    // The hook: a ring's arc open at the lower left, then the stem and the dot.
+    const float cx = 0, cy = -0.38f;
+    bool arc = inCircle(u, v, cx, cy, 0.64f) && !inCircle(u, v, cx, cy, 0.26f) && !(u < cx && v > cy);
+    bool stem = std::fabs(u) <= 0.19f && v >= -0.05f && v <= 0.42f;
+    return arc || stem || inCircle(u, v, 0, 0.8f, 0.22f);
+}
+
+struct SymbolShape {
+    SheetRegionId region;
+    bool (*inside)(float u, float v);
+};
+const SymbolShape SymbolShapes[] = {
+    {SHEET_SYMBOL_FIRST, disc},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 1), triangle},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 2), square},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 3), star},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 4), ring},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 5), plus},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 6), heart},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 7), crescent},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 8), hourglass},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 9), bars},
+    {SheetRegionId(SHEET_SYMBOL_FIRST + 10), dots},
+    {SHEET_SYMBOL_LAST, arrow},
+    {SHEET_SYMBOL_JOKER, question},
+};
+static_assert(sizeof SymbolShapes / sizeof SymbolShapes[0] == SHEET_SYMBOL_JOKER - SHEET_SYMBOL_FIRST + 1,
+              "a shape for every symbol column");
+
+// Where a symbol lies on a frame: the centre of the face in frame pixels,
+// the frame steps of one face pixel along the face's width (a) and height
+// (b), and the symbol's half size in face pixels.
+struct SymbolPlace {
+    float cx, cy, ax, ay, bx, by, radius;
+};
+
+// The largest face of tumble frame f in sight: of the brick's three long
+// faces that can face the viewer (front, top, bottom: each given by a corner
+// and its neighbours along the face's width and height), the one whose
+// picture covers most pixels.
+SymbolPlace tumbleFace(int f) {
+    struct LongFace {
+        int origin, alongWidth, alongHeight;
+        float halfHeight;
+    };
+    static const LongFace Faces[3] = {{0, 1, 2, BrickHalfH}, {4, 5, 0, BrickHalfD}, {2, 3, 6, BrickHalfD}};
+    V3 c[8];
+    tumbleCorners(tumbleAngle(f), c);
+    SymbolPlace best = {};
+    float bestArea = 0;
+    for (const LongFace &face : Faces) {
+        const V3 &o = c[face.origin], &w = c[face.alongWidth], &h = c[face.alongHeight];
+        const float wx = w.x - o.x, wy = w.y - o.y, hx = h.x - o.x, hy = h.y - o.y;
+        const float area = std::fabs(wx * hy - wy * hx);
+        // The opposite corner of the face, and the brick's centre at 0: the
+        // face is in sight when its outward normal points to the viewer.
+        const V3 centre{(w.x + h.x) / 2, (w.y + h.y) / 2, (w.z + h.z) / 2};
+        const V3 nrm{(w.y - o.y) * (h.z - o.z) - (w.z - o.z) * (h.y - o.y),
+                     (w.z - o.z) * (h.x - o.x) - (w.x - o.x) * (h.z - o.z), wx * hy - wy * hx};
+        const float outward = nrm.x * centre.x + nrm.y * centre.y + nrm.z * centre.z;
+        const bool inSight = (outward > 0 ? nrm.z : -nrm.z) < -0.02f;
+        if (!inSight || area <= bestArea)
+            continue;
+        bestArea = area;
+        const float radius = std::min(9.5f, face.halfHeight - 2.5f);
+        best = {35 + centre.x, 35 + centre.y, wx / (2 * BrickHalfW), wy / (2 * BrickHalfW), hx / (2 * face.halfHeight),
+                hy / (2 * face.halfHeight), radius};
+    }
+    return best;
+}
+
+// The middle of the front face of the tile lying in the bin: what the bin,
+// the paddle's stack and the tile above leave in sight.
+constexpr SymbolPlace BinTileFace = {(BinTileLeft + BinTileRight + 1) / 2.0f, (BinTileTopRows + BinTileHeight) / 2.0f,
+                                     1, 0, 0, 1, 8};
+
+// Paints one symbol at its place on the frame whose template rows start at
+// templateRow: ink where most of a pixel lies inside the shape, the rim
+// around it, both only on the tile's own pixels.
+void paintSymbol(BITMAP *s, const SymbolShape &shape, const SymbolPlace &p, int templateRow, int rows) {
+    const SheetRegion &column = sheetRegion(shape.region);
+    const SheetRegion &tile = sheetRegion(SHEET_TILE_TEMPLATE);
+    const int top = column.y + templateRow - TileTemplateFirstRow;
+    bool ink[TileFrameSize][TileFrameSize] = {};
+    const float det = p.ax * p.by - p.ay * p.bx;
+    for (int y = 0; y < rows; y++)
+        for (int x = 0; x < TileFrameSize; x++) {
+            int hits = 0;
+            for (int sy = 0; sy < 2; sy++)
+                for (int sx = 0; sx < 2; sx++) {
+                    float dx = x + 0.25f + 0.5f * sx - p.cx, dy = y + 0.25f + 0.5f * sy - p.cy;
+                    float u = (dx * p.by - dy * p.bx) / det / p.radius, v = (p.ax * dy - p.ay * dx) / det / p.radius;
+                    hits += shape.inside(u, v) ? 1 : 0;
+                }
+            ink[y][x] = hits >= 2 && getpixel(s, tile.x + x, tile.y + templateRow + y) != 0;
+        }
+    for (int y = 0; y < rows; y++)
+        for (int x = 0; x < TileFrameSize; x++) {
+            if (getpixel(s, tile.x + x, tile.y + templateRow + y) == 0)
+                continue;
+            bool rim = false;
+            for (int ny = y - 1; ny <= y + 1; ny++)
+                for (int nx = x - 1; nx <= x + 1; nx++)
+                    rim = rim || (ny >= 0 && ny < rows && nx >= 0 && nx < TileFrameSize && ink[ny][nx]);
+            if (ink[y][x])
+                putpixel(s, column.x + x, top + y, COLOUR_SYMBOL_INK);
+            else if (rim)
+                putpixel(s, column.x + x, top + y, COLOUR_SYMBOL_RIM);
+        }
+}
+
+// Every symbol on every frame of the template: the seven tumble frames, the
+// tile in the bin and the tile marked for removal.
+void drawTileSymbols(BITMAP *s) {
+    for (const SymbolShape &shape : SymbolShapes) {
+        for (int f = 0; f < 7; f++)
+            paintSymbol(s, shape, tumbleFace(f), TileTemplateFirstRow + TileFrameSize * f, TileFrameSize);
+        paintSymbol(s, shape, BinTileFace, BinTileSheetRow, BinTileHeight);
+        paintSymbol(s, shape, BinTileFace, MarkedBinTileSheetRow, BinTileHeight);
+    }
 }
 
 // --------------------------------------------------------------- paddle ---
@@ -558,6 +745,7 @@ BITMAP *buildSpriteSheet() {
     if (!s) return nullptr;
     clear_to_color(s, 0);
     drawTileTemplate(s);
+    drawTileSymbols(s);
     for (int f = 0; f <= SHEET_PADDLE_LAST - SHEET_PADDLE_FIRST; f++) {
         const SheetRegion &r = sheetRegion(SheetRegionId(SHEET_PADDLE_FIRST + f));
         drawPaddleFrame(s, r.x, r.y, f);

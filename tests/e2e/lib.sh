@@ -19,6 +19,8 @@ set -euo pipefail
 E2E_RUN_DIR="$(cd "${1:?usage: $0 RUN_DIR [FRAME_REFERENCE]}" && pwd)"
 E2E_REFERENCE="${2:-$E2E_RUN_DIR/../tests/frame_reference}"
 case "$E2E_REFERENCE" in /*) ;; *) E2E_REFERENCE="$PWD/$E2E_REFERENCE" ;; esac
+# The tests' own second X client, built beside frame_reference.
+E2E_X_CLIENT="$(dirname "$E2E_REFERENCE")/x_client"
 E2E_NAME="$(basename "$0" .sh)"
 E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/zwonk-$E2E_NAME.XXXXXX")"
 E2E_WORK="$E2E_TMP/work"
@@ -684,4 +686,46 @@ game_abandon() {
         menu_shown "$shot" && return 0
     done
     e2e_fail "ESC held in the game did not bring back the main menu ($presses presses; test-output/$E2E_NAME/abandoned.png)"
+}
+
+# --- Leaving without the menu: what an orderly end leaves behind.
+
+# leaving_config: a zwonk.cfg with a setting that is not the default: it must
+# come back in the written file.
+leaving_config() {
+    printf '[misc]\nlanguage = 1\n[sound]\nmusic = 3\n' >"$E2E_WORK/zwonk.cfg"
+}
+
+# leaving_start WHERE: a fresh working directory with leaving_config, the
+# game started in a window and taken with keys to WHERE: "game" (a mission
+# game in progress) or "menu" (the main menu). INPUTS names the files the
+# game was given besides zwonk.cfg.
+leaving_start() {
+    e2e_clear_work
+    e2e_copy_run_files
+    leaving_config
+    INPUTS="$(cd "$E2E_WORK" && ls -A | grep -v '^zwonk.cfg$' || true)"
+    game_start --seed 7 --windowed
+    wait_for_game_window 20 windowed
+    focus_game_window
+    intro_pass d 60
+    if [ "$1" = game ]; then
+        menu_start_game 1
+    else
+        menu_wait 20 menu
+    fi
+}
+
+# expect_files_whole WHAT: zwonk.cfg with its three sections, the kept
+# setting and the default bindings; zwonk.hgh of its full size; nothing else
+# but the files named by INPUTS (no temporary file left).
+expect_files_whole() {
+    local what=$1 section
+    expect_only_files $INPUTS zwonk.cfg zwonk.hgh
+    for section in misc sound keys; do
+        grep -q "^\[$section\]" "$E2E_WORK/zwonk.cfg" || e2e_fail "$what: zwonk.cfg has no [$section]: $(cat "$E2E_WORK/zwonk.cfg")"
+    done
+    grep -q '^music = 3$' "$E2E_WORK/zwonk.cfg" || e2e_fail "$what: zwonk.cfg lost the music volume"
+    grep -q '^left = 82$' "$E2E_WORK/zwonk.cfg" || e2e_fail "$what: zwonk.cfg does not bind left to 82"
+    expect_eq "$(stat -c %s "$E2E_WORK/zwonk.hgh")" 541 "$what: size of zwonk.hgh"
 }

@@ -8,41 +8,11 @@ source "$(dirname "$0")/lib.sh" "$@"
 e2e_need_data
 reference_make
 
-# A setting that is not the default: it must come back in the written file.
-seed_config() {
-    printf '[misc]\nlanguage = 1\n[sound]\nmusic = 3\n' >"$E2E_WORK/zwonk.cfg"
-}
-
-# expect_files_whole WHAT: zwonk.cfg with its three sections, the kept
-# setting and the default bindings; zwonk.hgh of its full size; nothing else.
-expect_files_whole() {
-    local what=$1 section
-    expect_only_files $INPUTS zwonk.cfg zwonk.hgh
-    for section in misc sound keys; do
-        grep -q "^\[$section\]" "$E2E_WORK/zwonk.cfg" || e2e_fail "$what: zwonk.cfg has no [$section]: $(cat "$E2E_WORK/zwonk.cfg")"
-    done
-    grep -q '^music = 3$' "$E2E_WORK/zwonk.cfg" || e2e_fail "$what: zwonk.cfg lost the music volume"
-    grep -q '^left = 82$' "$E2E_WORK/zwonk.cfg" || e2e_fail "$what: zwonk.cfg does not bind left to 82"
-    expect_eq "$(stat -c %s "$E2E_WORK/zwonk.hgh")" 541 "$what: size of zwonk.hgh"
-}
-
 # signal_case SIGNAL WHERE: WHERE is "game" (a mission game in progress) or
 # "menu" (the main menu).
 signal_case() {
     local sig=$1 where=$2 sent took group
-    e2e_clear_work
-    e2e_copy_run_files
-    seed_config
-    INPUTS="$(cd "$E2E_WORK" && ls -A | grep -v '^zwonk.cfg$' || true)"
-    game_start --seed 7 --windowed
-    wait_for_game_window 20 windowed
-    focus_game_window
-    intro_pass d 60
-    if [ "$where" = game ]; then
-        menu_start_game 1
-    else
-        menu_wait 20 menu
-    fi
+    leaving_start "$where"
     group=$GAME_PID
     sent=$(now_ms)
     kill "-$sig" "$GAME_PID"
@@ -72,7 +42,7 @@ x_server_lost() {
     local saved_display=$DISPLAY saved_pid=$XVFB_PID saved_log=$XVFB_LOG killed left group
     e2e_clear_work
     e2e_copy_run_files
-    seed_config
+    leaving_config
     INPUTS="$(cd "$E2E_WORK" && ls -A | grep -v '^zwonk.cfg$' || true)"
     xvfb_start || e2e_fail "no private Xvfb"
     local own_pid=$XVFB_PID

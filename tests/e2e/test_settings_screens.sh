@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The key redefinition and the three settings screens in the real binary,
 # reached from the main menu with keys sent by xdotool, in English and in
-# German: five new keys, a volume, a switch and an applied frame colour are
-# in zwonk.cfg after the program ends from the main menu, written through
-# its temporary file. Screenshots of every screen go to
+# German: five new keys, a volume, a switch, an applied frame colour and the
+# tile symbols are in zwonk.cfg after the program ends from the main menu,
+# written through its temporary file. Screenshots of every screen go to
 # test-output/test_settings_screens/.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_need_data
@@ -92,8 +92,11 @@ run() {
     screenshot "display-changed-$lang" >/dev/null
     tap Down
     answer Left "sound-again-$lang"
-    # On to the colour screen: the outer frame colour three steps up, applied.
+    # On to the colour screen: the tile symbols on, then the outer frame
+    # colour three steps up, applied.
     answer Left "colours-$lang"
+    tap Up Right
+    screenshot "colours-symbols-$lang" >/dev/null
     tap Up Up Right Right Right
     screenshot "colours-changed-$lang" >/dev/null
     tap a
@@ -121,10 +124,11 @@ run() {
     expect_eq "$(value sound drop)" 8 "$lang: the landing volume in zwonk.cfg"
     expect_eq "$(value misc show_scoring) $(value misc show_stats)" "0 1" "$lang: the switches in zwonk.cfg"
     expect_eq "$(value misc Bordercolor1) $(value misc Bordercolor2)" "23 17" "$lang: the frame colours in zwonk.cfg"
+    expect_eq "$(value misc tile_symbols)" 1 "$lang: the tile symbols in zwonk.cfg"
     expect_eq "$(value misc language)" "$language" "$lang: the language in zwonk.cfg"
     head -1 "$cfg" | grep -q '^#edit_of_this_file_on_own_risk!$' || e2e_fail "$lang: the header of zwonk.cfg is gone"
 }
 
 run 0 en y
 run 1 de j
-e2e_pass "keys, a volume, a switch and a frame colour changed in both languages reached zwonk.cfg"
+e2e_pass "keys, a volume, a switch, a frame colour and the tile symbols changed in both languages reached zwonk.cfg"

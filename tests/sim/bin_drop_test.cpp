@@ -288,13 +288,14 @@ TEST_F(BinDrop, ReaimReservesAnEmptiedCell)
 }
 
 // The flight is drawn from the tile's column and the stage's frame of
-// TileSurface at (column x, y); a joker shows a colour drawn anew each frame.
+// TileSurface at (column x, y); a joker shows a colour drawn anew each frame,
+// from the joker's own columns (columns 12-23: the joker's symbol).
 TEST_F(BinDrop, FlightPictureFollowsCodeAndFrame)
 {
     BITMAP *tiles = assets.TileSurface;
     BITMAP *saved = create_bitmap(tiles->w, tiles->h);
     blit(tiles, saved, 0, 0, 0, 0, tiles->w, tiles->h);
-    for (int col = 0; col < 12; col++)
+    for (int col = 0; col < 24; col++)
         for (int row = 0; row < 9; row++)
             rectfill(tiles, 70 * col, 70 * row, 70 * col + 69, 70 * row + 69, 1 + col * 9 + row);
     BITMAP *frame = assets.ComposeBuffer;
@@ -324,9 +325,9 @@ TEST_F(BinDrop, FlightPictureFollowsCodeAndFrame)
             stepDropFlights();
             const DropFlight &f = dropFlights[0];
             int v = getpixel(frame, BinCellX[4][1] + 10, f.y + 10) - 1;
-            ASSERT_GE(v, 0);
+            ASSERT_GE(v, 12 * 9) << "drawn from a colour's own column";
             EXPECT_EQ(v % 9, f.frame - 1);
-            seen[v / 9] = true;
+            seen[v / 9 - 12] = true;
         }
         clearBin();
     }

@@ -253,6 +253,67 @@ TEST_F(PlayLoop, EscInThePauseAbandonsTheGame)
     }
 }
 
+// A window that loses the keyboard focus pauses the game as P does: the
+// pause panel opens, the tile stream stands still, and getting the focus
+// back does not end the pause; only the pause's keys do (right goes on, ESC
+// abandons). A loss while paused brings no second pause after it.
+TEST_F(PlayLoop, LosingTheFocusPausesUntilThePauseKeys)
+{
+    struct Case { int key; bool abandoned; };
+    for (const Case &c : {Case{KEY_RIGHT, false}, Case{KEY_ESC, true}}) {
+        SetUp();
+        static int boxWidthAway, boxWidthBack, stepTimerAtKey;
+        boxWidthAway = boxWidthBack = stepTimerAtKey = -1;
+        extraHook = [] {
+            if (simNow == 100 || simNow == 1700)
+                simSetFocus(false);
+            if (simNow == 600 || simNow == 1800)
+                simSetFocus(true);
+            if (simNow == 1500)
+                boxWidthAway = PanelBox.width;
+            if (simNow == 2900) {
+                boxWidthBack = PanelBox.width;
+                stepTimerAtKey = stepTimer;
+            }
+        };
+        paddle.lane = 3;
+        simPressAt(3000, c.key);
+        simReleaseAt(3001 + PauseClosing, c.key);
+        playUntilEscAt(5000);
+        const char *which = c.abandoned ? "ESC" : "right";
+        EXPECT_EQ(boxWidthAway, 210) << which;   // the pause panel, with the focus away
+        EXPECT_EQ(boxWidthBack, 210) << which;   // still there with the focus back
+        EXPECT_GE(stepTimerAtKey, 2700) << which;   // no stream step since the loss
+        EXPECT_EQ(gameMode, GameMode::NoGame) << which;
+        if (c.abandoned) {
+            EXPECT_LE(simNow, 3002 + PauseClosingOnEsc);
+        } else {
+            // Played on from 3400 until ESC at 5000, with no second pause:
+            // that one would still be opening at 5000 and ends later.
+            EXPECT_EQ(paddle.lane, 4);
+            EXPECT_GE(simNow, 5000 + PauseClosingOnEsc);
+            EXPECT_LE(simNow, 5000 + PauseOpening + PauseClosingOnEsc + 2);
+            EXPECT_EQ(fireTimes(5000), (std::vector<long>{3000 + PauseClosing}));
+        }
+    }
+}
+
+// Outside the play loop a lost focus pauses nothing: the menus, the waiting
+// panel and the tables go on; a game started with the focus back plays.
+TEST_F(PlayLoop, AFocusLostAndRegainedBeforePlayPausesNothing)
+{
+    simSetFocus(false);
+    simAdvance(500);
+    simSetFocus(true);
+    paddle.lane = 3;
+    simPressAt(simNow + 100, bound(KEY_ACTION_RIGHT));
+    simReleaseAt(simNow + 150, bound(KEY_ACTION_RIGHT));
+    const long start = simNow;
+    playUntilEscAt(start + 300);
+    EXPECT_EQ(paddle.lane, 4);
+    EXPECT_EQ(fireTimes(start + 300), (std::vector<long>{start + 100}));
+}
+
 // The left cursor key in the pause opens the sound settings; ESC there brings
 // the pause panel back, not the game: the ramp stays still and the held key,
 // bound to moving left, does not move the paddle.

@@ -37,6 +37,11 @@ long upTimes(long at, int n)
     return at;
 }
 
+// The colour screen opens on its last item, the way on to the sound screen:
+// below the ramp colour (1), the outer and inner colours (2, 3) and the tile
+// symbols (4).
+const int ColourScreenItems = 5;
+
 const SheetRegion &Frame = sheetRegion(SHEET_PANEL_FRAME);
 
 // The top-left corner piece of the artwork is the top-left corner of every
@@ -176,7 +181,7 @@ TEST_F(SettingsScreens, FrameColoursChangeOnlyWhenApplied)
         copyFrameArtwork(assets.SpriteSheet, Frame.x, Frame.y, sheetBefore, 0, 0);
         const int oldOuter = settings.Bordercolor1, oldInner = settings.Bordercolor2;
         // Outer colour: four steps up.
-        long at = upTimes(ScreenOpen, 2);
+        long at = upTimes(ScreenOpen, ColourScreenItems - 2);
         hold(at, KEY_RIGHT, 300);
         at += 500;
         if (c.applyKey != 0)
@@ -237,13 +242,52 @@ TEST_F(SettingsScreens, ColoursWrapInTheirByte)
         restart();
         uint8_t *field = c.item == 1 ? &settings.Rampcolor : c.item == 2 ? &settings.Bordercolor1 : &settings.Bordercolor2;
         *field = (uint8_t)c.start;
-        long at = upTimes(ScreenOpen, 4 - c.item);
+        long at = upTimes(ScreenOpen, ColourScreenItems - c.item);
         hold(at, c.key, 50);
         if (c.item != 1)
             hold(at + 200, KEY_A, 50);
         hold(at + 400, KEY_ESC, 50);
         colourSettings();
         EXPECT_EQ(*field, c.expected);
+    }
+}
+
+// The tile symbols switch on the colour screen as the display switches do
+// (Left and Right, any value but 1 turning them on) and take effect at once:
+// the tiles are recoloured while the screen is still open, and ESC keeps
+// the change. The disc of tile colour 0 stands in the middle of the face of
+// the tile lying in the bin.
+TEST_F(SettingsScreens, TileSymbolsSwitchAndShowAtOnce)
+{
+    static const int FaceX = 35, FaceY = BinTileSheetRow - TileTemplateFirstRow + 25;
+    static const struct {
+        int start;
+        int key;
+        int expected;
+    } cases[] = {{0, KEY_RIGHT, 1}, {1, KEY_LEFT, 0}, {7, KEY_LEFT, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        restart();
+        settings.tile_symbols = (uint8_t)c.start;
+        buildTileSurface();
+        static long checkAt;
+        static int faceBefore, faceAfter;
+        faceBefore = getpixel(assets.TileSurface, FaceX, FaceY);
+        faceAfter = -1;
+        long at = upTimes(ScreenOpen, ColourScreenItems - 4);
+        hold(at + 100, c.key, 50);
+        checkAt = at + 200;
+        simSetTickHook([] {
+            takePanelSnapshots();
+            if (simNow == checkAt)
+                faceAfter = getpixel(assets.TileSurface, FaceX, FaceY);
+        });
+        hold(at + 400, KEY_ESC, 50);
+        EXPECT_EQ(colourSettings(), 1);
+        EXPECT_EQ(settings.tile_symbols, c.expected);
+        EXPECT_EQ(faceBefore == COLOUR_SYMBOL_INK, c.start != 0);
+        EXPECT_EQ(faceAfter == COLOUR_SYMBOL_INK, c.expected != 0) << "while the screen is open";
+        EXPECT_EQ(faceAfter == tileShade(0, 1), c.expected == 0) << "the plain face";
     }
 }
 

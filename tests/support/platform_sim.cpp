@@ -42,6 +42,7 @@ static SimTickHook tickHook = NULL;
 static PadState pad = 0;
 static long timeLimit = 0;
 static int samplesPlayed[OBJ_COUNT];
+static bool focusLost = false;
 
 static void pushKey(int code)
 {
@@ -68,6 +69,7 @@ void simReset()
     pad = 0;
     timeLimit = 0;
     memset(samplesPlayed, 0, sizeof samplesPlayed);
+    focusLost = false;
 }
 
 // Keeps the script sorted by time; events at the same time keep their order.
@@ -326,4 +328,20 @@ void platformExitSave()
     if (!exitSaved && exitSave != NULL)
         exitSave();
     exitSaved = true;
+}
+
+// The window's keyboard focus, as the real platform's switch callbacks see it.
+void simSetFocus(bool focused)
+{
+    focusLost = !focused;
+}
+
+bool platformFocusLost()
+{
+    return focusLost;
+}
+
+void platformForgetFocusLoss()
+{
+    focusLost = false;
 }

@@ -44,8 +44,10 @@ inline void paintTestArt(bool withPaddle)
             rectfill(a.sheet, r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, paddleArtColour(f));
         }
     clear_to_color(a.tiles, 0);
-    for (int code = 1; code <= 12; code++) {
-        int x = 70 * (code - 1);
+    // The joker's columns hold the same pictures, as without the tile symbols.
+    for (int column = 0; column < 24; column++) {
+        int code = column % 12 + 1;
+        int x = 70 * column;
         for (int f = 0; f < 7; f++)
             rectfill(a.tiles, x, 70 * f, x + 69, 70 * f + 69, tileArtColour(code, f));
         rectfill(a.tiles, x, 490, x + 69, 519, tileArtColour(code, 7));
@@ -59,8 +61,8 @@ inline void useTestArt(bool withPaddle = true)
 {
     TestArt &a = testArt();
     if (a.sheet == NULL) {
-        a.sheet = create_bitmap_ex(8, 560, 960);
-        a.tiles = create_bitmap_ex(8, 840, 630);
+        a.sheet = create_bitmap_ex(8, SheetWidth, SheetHeight);
+        a.tiles = create_bitmap_ex(8, TileSurfaceWidth, TileColumnHeight);
     }
     if (assets.SpriteSheet != a.sheet) {
         a.realSheet = assets.SpriteSheet;

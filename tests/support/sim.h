@@ -51,6 +51,9 @@ void simPadAt(long at, int input, int down);
 // Set the held state directly (for a robot player driving from the tick hook).
 void simSetKey(int scancode, int down);
 
+// The game's window loses (false) or gets back (true) the keyboard focus.
+void simSetFocus(bool focused);
+
 // Called once per simulated millisecond after the counters advanced.
 typedef void (*SimTickHook)();
 void simSetTickHook(SimTickHook hook);

@@ -34,7 +34,7 @@ static void makeStandIns()
     for (int i = 0; i < OBJ_COUNT; i++) {
         standIn[i].type = kinds[i];
         if (kinds[i] == DAT_BITMAP) {
-            BITMAP *b = create_bitmap_ex(8, i == 0 ? 560 : 16, i == 0 ? 960 : 16);
+            BITMAP *b = create_bitmap_ex(8, i == 0 ? SheetWidth : 16, i == 0 ? SheetHeight : 16);
             clear_to_color(b, i == 0 ? 0 : 16 + i);
             standIn[i].dat = b;
         } else if (kinds[i] == DAT_FONT) {
@@ -86,7 +86,12 @@ bool zwonkRealData()
 
 void zwonkTestResetState()
 {
+    // Tiles built with the symbols are built again without them (once: the
+    // build takes milliseconds).
+    const bool symbolsShown = settings.tile_symbols != 0;
     settings = DefaultSettings;
+    if (symbolsShown)
+        buildTileSurface();
     settings.language = 0;
     setDefaultKeys();
     simReset();

@@ -436,3 +436,28 @@ TEST_F(ConfigFile, MidiEntryChoosesThePlayerAndIsWrittenBack)
     readMidiChoice();
     EXPECT_EQ((int)settings.midi, (int)MidiPlayer::Software);
 }
+
+// The tile symbols: a flag in [misc], off when missing; any value but 0
+// turns them on and is written back as 1.
+TEST_F(ConfigFile, TileSymbolsAreAFlagOffByDefault)
+{
+    const struct {
+        const char *text;
+        int read;
+    } cases[] = {
+        {"[misc]\nFPS = 30\n", 0},
+        {"[misc]\ntile_symbols = 1\n", 1},
+        {"[misc]\ntile_symbols = 7\n", 1},
+        {"[misc]\ntile_symbols = -1\n", 1},
+        {"[misc]\ntile_symbols = 0\n", 0},
+        {"[sound]\ntile_symbols = 1\n", 0},
+    };
+    for (const auto &c : cases) {
+        settings = DefaultSettings;
+        writeFile(c.text);
+        readConfig();
+        EXPECT_EQ(settings.tile_symbols, c.read) << c.text;
+        writeConfig();
+        EXPECT_EQ(storedValue("misc", "tile_symbols"), c.read) << c.text;
+    }
+}

@@ -170,8 +170,10 @@ const MenuCase Cases[] = {
       {TEXT, "colour outside", 155, 140, 3},
       {TEXT, "20", 280, 140, 3},
       {TEXT, "colour inside", 155, 160, SEL},
-      {TEXT, "40", 280, 160, SEL}}},
-    {"colour settings, on to the sound, German", PanelType::ColourSettings, 4, 7, 255, DE, SETTINGS_BOX,
+      {TEXT, "40", 280, 160, SEL},
+      {TEXT, "tile symbols", 155, 220, 3},
+      {TEXT, "yes", 280, 220, 10}}},
+    {"colour settings, on to the sound, German", PanelType::ColourSettings, 5, 7, 255, DE, SETTINGS_BOX,
      {{TEXT, "ECS - speichern und zur%ck", CENTRED, 290, 10},
       {TEXT, "Farbe der Rampe (ndern", CENTRED, 60, 3},
       {TEXT, "[s]etze Rahmenfarbe", 155, 190, 215},
@@ -179,7 +181,20 @@ const MenuCase Cases[] = {
       {TEXT, "Farbe 1", 155, 140, 3},
       {TEXT, "7", 280, 140, 3},
       {TEXT, "Farbe 2", 155, 160, 3},
-      {TEXT, "255", 280, 160, 3}}},
+      {TEXT, "255", 280, 160, 3},
+      {TEXT, "Quadersymbole", 155, 220, 3},
+      {TEXT, "ja", 280, 220, 10}}},
+    {"colour settings, the tile symbols", PanelType::ColourSettings, 4, 20, 40, EN, SETTINGS_BOX,
+     {{TEXT, "ECS - save settings & quit", CENTRED, 290, 10},
+      {TEXT, "modify rampcolour", CENTRED, 60, 3},
+      {TEXT, "[a]pply bordercolours", 155, 190, 215},
+      {TEXT, "-> sound effects", CENTRED, 250, 211},
+      {TEXT, "colour outside", 155, 140, 3},
+      {TEXT, "20", 280, 140, 3},
+      {TEXT, "colour inside", 155, 160, 3},
+      {TEXT, "40", 280, 160, 3},
+      {TEXT, "tile symbols", 155, 220, SEL},
+      {TEXT, "yes", 280, 220, 10}}},
     {"colour settings, the ramp colour", PanelType::ColourSettings, 1, 20, 40, EN, SETTINGS_BOX,
      {{TEXT, "ECS - save settings & quit", CENTRED, 290, 10}, {TEXT, "123", 280, 240, 11}}},
     {"display settings, statistics on, scoring line off", PanelType::DisplaySettings, 1, 0, 0, EN, SETTINGS_BOX,
@@ -214,6 +229,7 @@ protected:
         settings.Rampcolor = 123;
         settings.show_stats = 1;
         settings.show_scoring = 0;
+        settings.tile_symbols = 1;
     }
     void TearDown() override { zwonkTestResetState(); }
 };

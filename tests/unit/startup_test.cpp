@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "flow/settings.h"
 #include "shell/assets.h"
@@ -151,4 +152,103 @@ TEST(DataFileCheck, RejectsFilesWithoutTheExpectedObjects)
     smallSheet[0].dat = small;
     EXPECT_NE(validateDataFile(smallSheet), 0) << "a sprite sheet too small for its regions";
     destroy_bitmap(small);
+}
+
+// The tile symbols stand on the tile's own pixels only: a symbol pixel where
+// the template has none draws nothing. Each colour takes its own symbol
+// column, the joker's columns the joker's; without the symbols every column
+// is the plain recolouring, the joker's the same as its colour's.
+TEST_F(Startup, TileSymbolsStandOnTheTilesPixelsOnly)
+{
+    const SheetRegion &t = sheetRegion(SHEET_TILE_TEMPLATE);
+    const SheetRegion &first = sheetRegion(SHEET_SYMBOL_FIRST), &joker = sheetRegion(SHEET_SYMBOL_JOKER);
+    rectfill(assets.SpriteSheet, t.x, t.y, t.x + t.w - 1, t.y + t.h - 1, 0);
+    for (int i = SHEET_SYMBOL_FIRST; i <= SHEET_SYMBOL_JOKER; i++) {
+        const SheetRegion &r = sheetRegion(SheetRegionId(i));
+        rectfill(assets.SpriteSheet, r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, 0);
+    }
+    // Template pixels at (12, 100) and (14, 100); none at (13, 100).
+    putpixel(assets.SpriteSheet, t.x + 12, t.y + 100, TEMPLATE_MID);
+    putpixel(assets.SpriteSheet, t.x + 14, t.y + 100, TEMPLATE_MID);
+    const int row = 100 - TileTemplateFirstRow;
+    putpixel(assets.SpriteSheet, first.x + 12, first.y + row, COLOUR_SYMBOL_INK);
+    putpixel(assets.SpriteSheet, first.x + 13, first.y + row, COLOUR_SYMBOL_INK);
+    putpixel(assets.SpriteSheet, joker.x + 14, joker.y + row, COLOUR_SYMBOL_RIM);
+    struct Case { int colour; bool joker; int x; int plain; int symbols; };
+    const Case cases[] = {
+        {1, false, 12, tileShade(0, 1), COLOUR_SYMBOL_INK},
+        {1, false, 13, 0, 0},   // no tile pixel: no symbol either
+        {1, false, 14, tileShade(0, 1), tileShade(0, 1)},
+        {2, false, 12, tileShade(1, 1), tileShade(1, 1)},   // colour 1 has a symbol of its own
+        {1, true, 12, tileShade(0, 1), tileShade(0, 1)},
+        {1, true, 14, tileShade(0, 1), COLOUR_SYMBOL_RIM},
+        {12, true, 14, tileShade(11, 1), COLOUR_SYMBOL_RIM},
+    };
+    for (int symbols = 0; symbols <= 1; symbols++) {
+        settings.tile_symbols = (uint8_t)symbols;
+        buildTileSurface();
+        for (const Case &c : cases)
+            EXPECT_EQ(getpixel(assets.TileSurface, tileColumnX(c.colour, c.joker) + c.x, row), symbols ? c.symbols : c.plain)
+                << "colour " << c.colour << (c.joker ? " (joker)" : "") << " x " << c.x << " symbols " << symbols;
+    }
+}
+
+namespace {
+
+// The pixels of a frame of TileSurface column x, rows top to top + rows.
+struct FramePixels {
+    int x, top, rows;
+};
+
+int inkDifference(int xa, int xb, const FramePixels &f)
+{
+    int n = 0;
+    for (int y = f.top; y < f.top + f.rows; y++)
+        for (int x = 0; x < TileFrameSize; x++)
+            n += (getpixel(assets.TileSurface, xa + x, y) == COLOUR_SYMBOL_INK) !=
+                 (getpixel(assets.TileSurface, xb + x, y) == COLOUR_SYMBOL_INK);
+    return n;
+}
+
+}  // namespace
+
+// With the real art: on every frame a tile shows (seven tumbling, resting
+// in the bin, marked), every two of the twelve colours and the joker differ
+// in their symbols' ink by a good many pixels, the tile keeps its outline,
+// and the joker's columns without the symbols are exactly its colour's.
+TEST_F(Startup, EveryTileColourCarriesASymbolOfItsOwn)
+{
+    ASSERT_TRUE(zwonkRealData());
+    std::vector<FramePixels> frames;
+    for (int f = 0; f < 7; f++)
+        frames.push_back({0, TileFrameSize * f, TileFrameSize});
+    frames.push_back({0, BinTileSheetRow - TileTemplateFirstRow, BinTileHeight});
+    frames.push_back({0, MarkedBinTileSheetRow - TileTemplateFirstRow, BinTileHeight});
+    BITMAP *plain = create_bitmap_ex(8, assets.TileSurface->w, assets.TileSurface->h);
+    settings.tile_symbols = 0;
+    buildTileSurface();
+    blit(assets.TileSurface, plain, 0, 0, 0, 0, plain->w, plain->h);
+    for (int y = 0; y < plain->h; y++)
+        for (int x = 0; x < TileJokerBandX; x++)
+            ASSERT_EQ(getpixel(plain, x, y), getpixel(plain, x + TileJokerBandX, y)) << x << "," << y;
+    settings.tile_symbols = 1;
+    buildTileSurface();
+    // The twelve colours' columns, then the joker's (in colour 1).
+    int columns[13];
+    for (int k = 0; k < 12; k++)
+        columns[k] = tileColumnX(k + 1, false);
+    columns[12] = tileColumnX(1, true);
+    for (size_t i = 0; i < frames.size(); i++) {
+        const FramePixels &f = frames[i];
+        // The flat frames lie on the small front face; the tumbling ones on
+        // a face seen at a slant.
+        const int least = i < 7 ? 12 : 24;
+        for (int a = 0; a < 13; a++)
+            for (int b = a + 1; b < 13; b++)
+                EXPECT_GE(inkDifference(columns[a], columns[b], f), least) << "frame " << i << ": " << a << " and " << b;
+    }
+    for (int y = 0; y < plain->h; y++)
+        for (int x = 0; x < plain->w; x++)
+            ASSERT_EQ(getpixel(plain, x, y) != 0, getpixel(assets.TileSurface, x, y) != 0) << x << "," << y;
+    destroy_bitmap(plain);
 }
