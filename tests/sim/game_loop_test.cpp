@@ -192,6 +192,51 @@ TEST_F(PlayLoop, ActionsShareOneTimer)
     EXPECT_EQ(fires[2].lane, 5);
 }
 
+// A thrown-back tile re-enters in the first free slot of the nine after the
+// cursor: a tile still on the ramp there stays where it is. Only with all
+// nine in use does the throw take the slot right after the cursor.
+TEST_F(PlayLoop, ThrownBackTileTakesAFreeSlot)
+{
+    enum { BUSY_CODE = 5, THROWN_CODE = 7 };
+    struct Case { const char *label; int cursor; std::vector<int> busy; int slot; };
+    const Case cases[] = {
+        {"the next slot is free", 40, {}, 41},
+        {"a thrown tile still in the next slot", 40, {41}, 42},
+        {"a dealt tile after the nine", 49, {50}, 51},
+        {"past the last slot to slot 1", 209, {1, 2}, 3},
+        {"all nine in use", 40, {41, 42, 43, 44, 45, 46, 47, 48, 49}, 41},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        TileStream.supplyCount = 0;   // nothing is dealt meanwhile
+        for (int s : c.busy)
+            rampSlots[s] = RampSlot{0, 1, BUSY_CODE, 33};
+        TileStream.reinsertCursor = c.cursor;
+        stack({2, THROWN_CODE});
+        static int landedIn, busyLeft;
+        landedIn = busyLeft = -1;
+        extraHook = [] {
+            if (landedIn >= 0)
+                return;
+            for (int s = 0; s < RAMP_SLOTS; s++)
+                if (rampSlots[s].pos != 0 && rampSlots[s].code == THROWN_CODE)
+                    landedIn = s;
+            if (landedIn < 0)
+                return;
+            busyLeft = 0;
+            for (const RampSlot &slot : rampSlots)
+                busyLeft += slot.pos != 0 && slot.code == BUSY_CODE;
+        };
+        simPressAt(0, bound(KEY_ACTION_THROW));
+        simReleaseAt(350, bound(KEY_ACTION_THROW));
+        playUntilEscAt(1500);
+        EXPECT_EQ(landedIn, c.slot) << c.label;
+        EXPECT_EQ(TileStream.reinsertCursor, c.slot) << c.label;
+        const int wiped = c.busy.size() == 9 ? 1 : 0;
+        EXPECT_EQ(busyLeft, (int)c.busy.size() - wiped) << c.label;
+    }
+}
+
 TEST_F(PlayLoop, PauseWithF1ShowsTheScoringSheetOnlyDuringThePause)
 {
     struct Case { int pauseKey; bool sheet; };
