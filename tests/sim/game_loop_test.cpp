@@ -333,6 +333,33 @@ TEST_F(PlayLoop, SoundSettingsFromThePauseReturnToThePause)
     EXPECT_EQ(paddle.lane, 4);        // only the right key that ended the pause moved it
 }
 
+// ESC leaves the settings: held on after they have zoomed out it is no
+// order to the pause, which waits for its release; a new ESC abandons.
+TEST_F(PlayLoop, EscapeThatLeftTheSettingsDoesNotAbandonTheGame)
+{
+    static GameMode modeAfterSettings;
+    modeAfterSettings = GameMode::NoGame;
+    extraHook = [] {
+        if (simNow == 4400)
+            modeAfterSettings = gameMode;
+    };
+    simPressAt(100, KEY_P);
+    simReleaseAt(150, KEY_P);
+    simPressAt(1400, KEY_LEFT);
+    simReleaseAt(1450, KEY_LEFT);
+    // The settings are shut by 3050; the key is still held 350 ms later.
+    simPressAt(2500, KEY_ESC);
+    simReleaseAt(3400, KEY_ESC);
+    simPressAt(4500, KEY_RIGHT);
+    simReleaseAt(4501 + PauseClosing, KEY_RIGHT);
+    playUntilEscAt(5200);
+    EXPECT_EQ(modeAfterSettings, GameMode::Mission);
+    EXPECT_EQ(fireTimes(5200), (std::vector<long>{4500 + PauseClosing}));
+    // The ESC at 5200 pauses again and, held, abandons the game.
+    EXPECT_EQ(gameMode, GameMode::NoGame);
+    EXPECT_GE(simNow, 5200 + PauseOpening + PauseClosingOnEsc);
+}
+
 // A met goal completes the mission: after its tally the next one is loaded
 // and its waiting panel waits for a key.
 TEST_F(PlayLoop, AccomplishedMissionLoadsTheNext)
