@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include "flow/player_files.h"
 #include "flow/settings.h"
 #include "highscores/highscores.h"
 #include "playfield/playfield.h"
@@ -114,6 +115,8 @@ void zwonkTestResetState()
     Backdrop = BackdropRecord();       // the backdrop's program-start state
     resetPlayField();
     closeHighScoreTables();
+    forgetUnsavedHighScores();
+    injectPlayerFileFault(PlayerFileStep::None, 0);
 }
 
 void closeHighScoreTables()
