@@ -137,9 +137,13 @@ static bool plausible(const int32_t v[SAVED_GAME_VALUES])
         return false;
     if (v[AT_SCORE] < 0 || v[AT_ZWONKER] < 0)
         return false;
-    if (v[AT_LIGHTS] < ALLOWANCE_START_LIGHTS || v[AT_LIGHTS] > ALLOWANCE_MOST_LIGHTS)
+    // A mission can be accomplished while the allowance flashes its last
+    // miss: it is saved spent (no lights, more misses than it ever had) and
+    // resumed so, as the unsaved game would have gone on.
+    const bool spent = v[AT_LIGHTS] == 0 && v[AT_MISSES] > ALLOWANCE_START_LIGHTS;
+    if (!spent && (v[AT_LIGHTS] < ALLOWANCE_START_LIGHTS || v[AT_LIGHTS] > ALLOWANCE_MOST_LIGHTS))
         return false;
-    if (v[AT_MISSES] < 0 || v[AT_MISSES] > v[AT_LIGHTS])
+    if (!spent && (v[AT_MISSES] < 0 || v[AT_MISSES] > v[AT_LIGHTS]))
         return false;
     for (int i = AT_FIRST_STATISTIC; i < SAVED_GAME_VALUES; i++)
         if (v[i] < 0)
