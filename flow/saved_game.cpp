@@ -140,7 +140,7 @@ static bool plausible(const int32_t v[SAVED_GAME_VALUES])
     // A mission can be accomplished while the allowance flashes its last
     // miss: it is saved spent (no lights, more misses than it ever had) and
     // resumed so, as the unsaved game would have gone on.
-    const bool spent = v[AT_LIGHTS] == 0 && v[AT_MISSES] > ALLOWANCE_START_LIGHTS;
+    const bool spent = spentAllowance(v[AT_LIGHTS], v[AT_MISSES]);
     if (!spent && (v[AT_LIGHTS] < ALLOWANCE_START_LIGHTS || v[AT_LIGHTS] > ALLOWANCE_MOST_LIGHTS))
         return false;
     if (!spent && (v[AT_MISSES] < 0 || v[AT_MISSES] > v[AT_LIGHTS]))
