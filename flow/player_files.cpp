@@ -42,8 +42,16 @@ const char *temporaryFileOf(const char *path, char *out, size_t size)
     return out;
 }
 
-static bool writeAll(int fd, const unsigned char *data, size_t size)
+int openTemporaryFile(const char *temporary, unsigned mode)
 {
+    if (faulted(PlayerFileStep::Open))
+        return -1;
+    return open(temporary, O_WRONLY | O_CREAT | O_TRUNC, (mode_t)mode);
+}
+
+bool writeWhole(int fd, const void *bytes, size_t size)
+{
+    const unsigned char *data = (const unsigned char *)bytes;
     if (faulted(PlayerFileStep::Write))
         return false;
     while (size > 0) {
@@ -120,7 +128,7 @@ bool writePlayerFile(const char *path, const void *data, size_t size)
     char temporary[PLAYER_FILE_PATH_CAPACITY + sizeof TemporarySuffix];
     temporaryFileOf(path, temporary, sizeof temporary);
     errno = 0;
-    int fd = faulted(PlayerFileStep::Open) ? -1 : open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = openTemporaryFile(temporary, 0644);
     if (fd < 0) {
         int err = errno;
         // Nothing of ours to remove unless the name is a file we made before.
@@ -130,7 +138,7 @@ bool writePlayerFile(const char *path, const void *data, size_t size)
         reportWriteFailure(path, err != 0 ? err : EIO);
         return false;
     }
-    bool written = writeAll(fd, (const unsigned char *)data, size);
+    bool written = writeWhole(fd, data, size);
     int err = errno;
     if (close(fd) != 0 && written) {
         written = false;

@@ -17,6 +17,11 @@ bool writePlayerFile(const char *path, const void *data, size_t size);
 // For a writer that fills the temporary file itself (Allegro's
 // configuration routines): the temporary file's name beside path ...
 const char *temporaryFileOf(const char *path, char *out, size_t size);
+// ... opened for writing (created or emptied, with the given mode) and
+// written through the same steps as writePlayerFile's (-1 or false, errno
+// set, when a step fails) ...
+int openTemporaryFile(const char *temporary, unsigned mode);
+bool writeWhole(int fd, const void *data, size_t size);
 // ... and, once it is written and checked, the sync, the rename and the
 // folder's sync. False (the temporary file removed, the failure reported)
 // when a step failed.
