@@ -193,6 +193,16 @@ game_wait_exit() {
         set -e
         GAME_PID=""
     fi
+    sanitizers_silent
+}
+
+# Fails when a checked build of the game (-DZWONK_SANITIZE=ON) reported
+# anything on stderr: an invalid access, undefined behaviour, a leak.
+sanitizers_silent() {
+    local report
+    report="$(grep -E -m 3 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Address|Leak|UndefinedBehavior)Sanitizer' \
+        "$E2E_TMP/stderr" 2>/dev/null || true)"
+    [ -z "$report" ] || e2e_fail "the sanitizers reported: $report"
 }
 
 # game_run SECONDS [options...]: runs the game to its end (no display needed
