@@ -9,8 +9,14 @@ e2e_need_data
 reference_make
 
 # A setting that is not the default: it must come back in the written file.
+# With "huge", 20 MB of one line repeated come before it: the game reads its
+# own entries out of that and writes a file of its own sections alone.
 seed_config() {
-    printf '[misc]\nlanguage = 1\n[sound]\nmusic = 3\n' >"$E2E_WORK/zwonk.cfg"
+    : >"$E2E_WORK/zwonk.cfg"
+    if [ "${1:-}" = huge ]; then
+        head -c 20M < <(yes '# the same line over and over = 1') >"$E2E_WORK/zwonk.cfg"
+    fi
+    printf '[misc]\nlanguage = 1\n[sound]\nmusic = 3\n' >>"$E2E_WORK/zwonk.cfg"
 }
 
 # expect_files_whole WHAT: zwonk.cfg with its three sections, the kept
@@ -26,13 +32,13 @@ expect_files_whole() {
     expect_eq "$(stat -c %s "$E2E_WORK/zwonk.hgh")" 541 "$what: size of zwonk.hgh"
 }
 
-# signal_case SIGNAL WHERE: WHERE is "game" (a mission game in progress) or
-# "menu" (the main menu).
+# signal_case SIGNAL WHERE [huge]: WHERE is "game" (a mission game in
+# progress) or "menu" (the main menu); "huge" starts with a 20 MB zwonk.cfg.
 signal_case() {
-    local sig=$1 where=$2 sent took group
+    local sig=$1 where=$2 size=${3:-} sent took group
     e2e_clear_work
     e2e_copy_run_files
-    seed_config
+    seed_config "$size"
     INPUTS="$(cd "$E2E_WORK" && ls -A | grep -v '^zwonk.cfg$' || true)"
     game_start --seed 7 --windowed
     wait_for_game_window 20 windowed
@@ -55,16 +61,23 @@ signal_case() {
     [ "$took" -le 1000 ] || e2e_fail "SIG$sig in the $where: ended after $took ms"
     expect_eq "$GAME_STATUS" 0 "SIG$sig in the $where: status"
     expect_files_whole "SIG$sig in the $where"
+    if [ "$size" = huge ]; then
+        [ "$(stat -c %s "$E2E_WORK/zwonk.cfg")" -lt 4096 ] ||
+            e2e_fail "SIG$sig with a huge zwonk.cfg: it is still $(stat -c %s "$E2E_WORK/zwonk.cfg") bytes"
+        game_stderr | grep -q 'zwonk.cfg is larger than 64 KB' ||
+            e2e_fail "SIG$sig with a huge zwonk.cfg: no word of it on stderr"
+    fi
     # Nothing of the game is left: no message box, no other process.
     if pgrep -g "$group" >/dev/null; then
         e2e_fail "SIG$sig in the $where: processes left: $(pgrep -a -g "$group")"
     fi
-    echo "ok: SIG$sig in the $where: ended in $took ms, status 0"
+    echo "ok: SIG$sig in the $where${size:+ with a $size zwonk.cfg}: ended in $took ms, status 0"
 }
 
 signal_case TERM game
 signal_case INT menu
 signal_case HUP game
+signal_case TERM game huge
 
 # The X server killed under a running game: a private server, so that the
 # other tests' display stays.
