@@ -189,3 +189,26 @@ int writeInChild(const std::function<void()> &write, long limit, bool ignoreSign
         return -1;
     return status;
 }
+
+std::string zwonkReadFile(const char *path)
+{
+    FILE *f = fopen(path, "rb");
+    if (f == nullptr)
+        return "(none)";
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    fclose(f);
+    return text;
+}
+
+void zwonkWriteFile(const char *path, const std::string &content)
+{
+    FILE *f = fopen(path, "wb");
+    if (f == nullptr)
+        return;
+    fwrite(content.data(), 1, content.size(), f);
+    fclose(f);
+}

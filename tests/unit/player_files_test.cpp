@@ -26,28 +26,6 @@
 
 namespace {
 
-std::string readFile(const char *name)
-{
-    std::string text;
-    FILE *f = fopen(name, "rb");
-    if (f == NULL)
-        return "(none)";
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    fclose(f);
-    return text;
-}
-
-void writeFile(const char *name, const std::string &text)
-{
-    FILE *f = fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
-}
-
 bool present(const char *name)
 {
     struct stat st;
@@ -138,13 +116,13 @@ TEST_F(PlayerFiles, AFailedStepKeepsTheOldFileAndSaysWhy)
     for (const PlayerFile &file : Files) {
         for (const Failure &f : failures) {
             SCOPED_TRACE(std::string(file.name) + ": " + f.what);
-            writeFile(file.name, file.old);
+            zwonkWriteFile(file.name, file.old);
             injectPlayerFileFault(f.step, f.err);
             testing::internal::CaptureStderr();
             file.write();
             const std::string said = testing::internal::GetCapturedStderr();
             EXPECT_EQ(said, std::string("zwonk: cannot write ") + file.name + ": " + strerror(f.err) + "\n");
-            EXPECT_EQ(readFile(file.name), file.old);
+            EXPECT_EQ(zwonkReadFile(file.name), file.old);
             EXPECT_FALSE(present((std::string(file.name) + ".tmp").c_str()));
             injectPlayerFileFault(PlayerFileStep::None, 0);
         }
@@ -157,7 +135,7 @@ TEST_F(PlayerFiles, AWriteThatWorksIsSilent)
 {
     for (const PlayerFile &file : Files) {
         SCOPED_TRACE(file.name);
-        writeFile(file.name, file.old);
+        zwonkWriteFile(file.name, file.old);
         testing::internal::CaptureStderr();
         if (std::string(file.name) == "zwonk.cfg") {
             file.write();
@@ -170,7 +148,7 @@ TEST_F(PlayerFiles, AWriteThatWorksIsSilent)
             EXPECT_TRUE(saveHighScores());
         }
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_NE(readFile(file.name), file.old);
+        EXPECT_NE(zwonkReadFile(file.name), file.old);
         EXPECT_FALSE(present((std::string(file.name) + ".tmp").c_str()));
     }
 }
@@ -181,14 +159,14 @@ TEST_F(PlayerFiles, AFolderInTheWayIsAFailure)
 {
     for (const PlayerFile &file : Files) {
         SCOPED_TRACE(file.name);
-        writeFile(file.name, file.old);
+        zwonkWriteFile(file.name, file.old);
         const std::string temporary = std::string(file.name) + ".tmp";
         ASSERT_EQ(mkdir(temporary.c_str(), 0755), 0);
         testing::internal::CaptureStderr();
         file.write();
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(said, std::string("zwonk: cannot write ") + file.name + ": " + strerror(EISDIR) + "\n");
-        EXPECT_EQ(readFile(file.name), file.old);
+        EXPECT_EQ(zwonkReadFile(file.name), file.old);
         rmdir(temporary.c_str());
     }
 }
