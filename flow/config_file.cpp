@@ -625,13 +625,10 @@ bool configFileExists()
     return exists(ConfigFile) != 0;
 }
 
+// Written as every player's file is: whole or not at all.
 void createConfigIfMissing()
 {
     if (configFileExists())
         return;
-    PACKFILE *f = pack_fopen(ConfigFile, "w");
-    if (f == NULL)
-        return;
-    pack_fwrite(ConfigHeader, (long)strlen(ConfigHeader), f);
-    pack_fclose(f);
+    writePlayerFile(ConfigFile, ConfigHeader, strlen(ConfigHeader));
 }
