@@ -204,27 +204,17 @@ static void setConfigSource()
         set_config_file(ConfigFile);
         return;
     }
-    int fd = open(ConfigFile, O_RDONLY);
-    struct stat st;
-    // The library's parser looks one byte past the data it is given: an end
-    // marker stands there.
-    char *text = fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 ? (char *)malloc((size_t)st.st_size + 1) : NULL;
-    size_t got = 0;
-    while (text != NULL && got < (size_t)st.st_size) {
-        ssize_t n = read(fd, text + got, (size_t)st.st_size - got);
-        if (n <= 0)
-            break;
-        got += (size_t)n;
-    }
-    for (size_t i = 0; text != NULL && i < got; i++)
+    // Only a file up to ConfigReadLimit comes here. The library's parser
+    // looks one byte past the data it is given: an end marker stands there.
+    static char text[ConfigReadLimit + 1];
+    long got = readPlayerFile(ConfigFile, text, ConfigReadLimit);
+    if (got < 0)
+        got = 0;
+    for (long i = 0; i < got; i++)
         if (neverText((unsigned char)text[i]))
             text[i] = '?';
-    if (text != NULL)
-        text[got] = '\0';
-    set_config_data(text != NULL ? text : "", (int)got);
-    free(text);
-    if (fd >= 0)
-        close(fd);
+    text[got] = '\0';
+    set_config_data(text, (int)got);
 }
 
 void configKeys(int write)
