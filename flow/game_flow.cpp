@@ -80,7 +80,12 @@ static bool pauseGame()
     if (withSheet)
         composeFrame(FrameKind::ToggleHelp);
     bool panelShown = false;
+    // ESC ends the settings screens too: one still held when they are gone
+    // was meant for them, and abandons nothing until it has been let go.
+    bool escapeFromSettings = false;
     while (!keyDown(KEY_RIGHT)) {
+        if (escapeFromSettings && !keyDown(KEY_ESC))
+            escapeFromSettings = false;
         if (!panelShown) {
             openPanel(210, 280, 370, 200, PanelType::GamePaused, 0);
             zoomPanelOpen(400);
@@ -92,8 +97,9 @@ static bool pauseGame()
             zoomPanelShut(500);
             soundSettings(1);
             panelShown = false;
+            escapeFromSettings = keyDown(KEY_ESC) != 0;
         }
-        if (keyDown(KEY_ESC)) {
+        if (keyDown(KEY_ESC) && !escapeFromSettings) {
             if (withSheet)
                 composeFrame(FrameKind::ToggleHelp);
             zoomPanelShut(500);

@@ -4,14 +4,10 @@
 #include "flow/saved_game.h"
 
 #include <allegro.h>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "flow/player_files.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
 #include "rules/missions.h"
@@ -27,8 +23,7 @@ enum {
     AT_FIRST_STATISTIC = 5,   // counters 1 to 11 of the statistics
 };
 
-enum { PATH_CAPACITY = 512 };
-static char path[PATH_CAPACITY] = "zwonk.sav";
+static char path[PLAYER_FILE_PATH_CAPACITY] = "zwonk.sav";
 
 const char *savedGamePath()
 {
@@ -40,51 +35,73 @@ void setSavedGamePath(const char *p)
     snprintf(path, sizeof path, "%s", p);
 }
 
-static void temporaryPath(char *out, size_t size)
-{
-    snprintf(out, size, "%s.tmp", path);
-}
+// The owners write and read their values through a packed file; here it
+// is one on a buffer in memory, which the file is written from whole and
+// which holds exactly the bytes that were checked before a restore.
+struct MemoryFile {
+    unsigned char bytes[SAVED_GAME_BYTES];
+    long size;   // bytes written, or read
+    long at;     // the next byte to read
+};
 
-// Puts the written bytes on the disk before the rename makes them the saved game.
-static bool syncToDisk(const char *file)
+static int memoryClose(void *) { return 0; }
+static int memoryGetc(void *m)
 {
-    int fd = open(file, O_RDONLY);
-    if (fd < 0)
-        return false;
-    bool ok = fsync(fd) == 0;
-    close(fd);
-    return ok;
+    MemoryFile &f = *(MemoryFile *)m;
+    return f.at < f.size ? f.bytes[f.at++] : EOF;
 }
+static int memoryUngetc(int c, void *m)
+{
+    MemoryFile &f = *(MemoryFile *)m;
+    if (f.at == 0 || c == EOF)
+        return EOF;
+    f.bytes[--f.at] = (unsigned char)c;
+    return c;
+}
+static long memoryRead(void *p, long n, void *m)
+{
+    long i = 0;
+    for (int c; i < n && (c = memoryGetc(m)) != EOF; i++)
+        ((unsigned char *)p)[i] = (unsigned char)c;
+    return i;
+}
+static int memoryPutc(int c, void *m)
+{
+    MemoryFile &f = *(MemoryFile *)m;
+    if (f.size >= SAVED_GAME_BYTES)
+        return EOF;
+    f.bytes[f.size++] = (unsigned char)c;
+    return c;
+}
+static long memoryWrite(const void *p, long n, void *m)
+{
+    long i = 0;
+    while (i < n && memoryPutc(((const unsigned char *)p)[i], m) != EOF)
+        i++;
+    return i;
+}
+static int memoryFseek(void *m, int offset)
+{
+    MemoryFile &f = *(MemoryFile *)m;
+    f.at = f.at + offset <= f.size ? f.at + offset : f.size;
+    return 0;
+}
+static int memoryFeof(void *m)
+{
+    MemoryFile &f = *(MemoryFile *)m;
+    return f.at >= f.size;
+}
+static int memoryFerror(void *) { return 0; }
 
-static void syncFolder()
-{
-    char folder[PATH_CAPACITY];
-    snprintf(folder, sizeof folder, "%s", path);
-    char *slash = strrchr(folder, '/');
-    if (slash == nullptr)
-        snprintf(folder, sizeof folder, ".");
-    else if (slash == folder)
-        folder[1] = '\0';
-    else
-        *slash = '\0';
-    int fd = open(folder, O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
+static PACKFILE_VTABLE MemoryVtable = {memoryClose, memoryGetc, memoryUngetc, memoryRead, memoryPutc,
+                                       memoryWrite, memoryFseek, memoryFeof, memoryFerror};
 
-static bool hasSize(const char *file, long bytes)
-{
-    struct stat st;
-    return stat(file, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes;
-}
+static MemoryFile image;
 
 bool saveGame()
 {
-    char temporary[PATH_CAPACITY + 8];
-    temporaryPath(temporary, sizeof temporary);
-    savedGameFile = pack_fopen(temporary, F_WRITE);
+    image.size = image.at = 0;
+    savedGameFile = pack_fopen_vtable(&MemoryVtable, &image);
     if (savedGameFile == nullptr)
         return false;
     pack_iputl(game.missionNumber, savedGameFile);
@@ -92,46 +109,25 @@ bool saveGame()
     pack_iputl(game.zwonkerTotal, savedGameFile);
     saveDropAllowance();
     saveStatistics();
-    bool written = pack_ferror(savedGameFile) == 0;
-    written = pack_fclose(savedGameFile) == 0 && written;
+    pack_fclose(savedGameFile);
     savedGameFile = nullptr;
-    written = written && hasSize(temporary, SAVED_GAME_BYTES) && syncToDisk(temporary);
-    if (!written || rename(temporary, path) != 0) {
-        unlink(temporary);
+    if (image.size != SAVED_GAME_BYTES)
         return false;
-    }
-    syncFolder();
-    return true;
+    return writePlayerFile(path, image.bytes, (size_t)image.size);
 }
 
 // Reads the file as it is, without believing it yet. True when it holds
 // exactly the sixteen values.
 static bool readValues(int32_t values[SAVED_GAME_VALUES])
 {
-    // Plain system calls: the menu asks on every visit, and stdio would
-    // take its buffer from the heap.
-    int fd = open(path, O_RDONLY);
-    if (fd < 0)
+    bool more = false;
+    long n = readPlayerFile(path, image.bytes, sizeof image.bytes, &more);
+    image.size = n > 0 ? n : 0;
+    image.at = 0;
+    if (n != SAVED_GAME_BYTES || more)
         return false;
-    unsigned char bytes[SAVED_GAME_BYTES + 1];
-    size_t n = 0;
-    for (;;) {
-        ssize_t got = read(fd, bytes + n, sizeof bytes - n);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        n += (size_t)got;
-        if (n == sizeof bytes)
-            break;
-    }
-    close(fd);
-    if (n != SAVED_GAME_BYTES)
-        return false;
-    for (int i = 0; i < SAVED_GAME_VALUES; i++) {
-        const unsigned char *b = bytes + 4 * i;
-        values[i] = (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
-    }
+    for (int i = 0; i < SAVED_GAME_VALUES; i++)
+        values[i] = getLittleEndian32(image.bytes + 4 * i);
     return true;
 }
 
@@ -141,9 +137,13 @@ static bool plausible(const int32_t v[SAVED_GAME_VALUES])
         return false;
     if (v[AT_SCORE] < 0 || v[AT_ZWONKER] < 0)
         return false;
-    if (v[AT_LIGHTS] < ALLOWANCE_START_LIGHTS || v[AT_LIGHTS] > ALLOWANCE_MOST_LIGHTS)
+    // A mission can be accomplished while the allowance flashes its last
+    // miss: it is saved spent (no lights, more misses than it ever had) and
+    // resumed so, as the unsaved game would have gone on.
+    const bool spent = spentAllowance(v[AT_LIGHTS], v[AT_MISSES]);
+    if (!spent && (v[AT_LIGHTS] < ALLOWANCE_START_LIGHTS || v[AT_LIGHTS] > ALLOWANCE_MOST_LIGHTS))
         return false;
-    if (v[AT_MISSES] < 0 || v[AT_MISSES] > v[AT_LIGHTS])
+    if (!spent && (v[AT_MISSES] < 0 || v[AT_MISSES] > v[AT_LIGHTS]))
         return false;
     for (int i = AT_FIRST_STATISTIC; i < SAVED_GAME_VALUES; i++)
         if (v[i] < 0)
@@ -161,7 +161,8 @@ bool loadGame()
 {
     if (!savedGameAvailable())
         return false;
-    savedGameFile = pack_fopen(path, F_READ);
+    // The bytes just checked, not the file read once more.
+    savedGameFile = pack_fopen_vtable(&MemoryVtable, &image);
     if (savedGameFile == nullptr)
         return false;
     game.missionNumber = pack_igetl(savedGameFile);

@@ -1,6 +1,8 @@
 // Settings, key bindings and the key-name tables.
 #include "flow/settings.h"
 
+#include <allegro.h>
+
 enum { KeyNameCount = 116 };
 
 // Names of the scancodes 0-115: English row, then German row. The German row
@@ -67,6 +69,42 @@ void setDefaultKeys()
 {
     for (int i = 0; i < KEY_ACTION_COUNT; i++)
         keyBindings.keys[i] = DefaultKeys[i];
+}
+
+int defaultKey(int action)
+{
+    return action >= 0 && action < KEY_ACTION_COUNT ? DefaultKeys[action] : 0;
+}
+
+bool bindableKey(int scancode)
+{
+    return scancode >= FIRST_NAMED_KEY && scancode <= LAST_NAMED_KEY && scancode != KEY_P && scancode != KEY_ESC;
+}
+
+void settleKeyBindings()
+{
+    int32_t *keys = keyBindings.keys;
+    bool kept[KEY_ACTION_COUNT];
+    for (int i = 0; i < KEY_ACTION_COUNT; i++) {
+        kept[i] = bindableKey(keys[i]);
+        for (int j = 0; j < i && kept[i]; j++)
+            kept[i] = !(kept[j] && keys[j] == keys[i]);
+    }
+    for (int i = 0; i < KEY_ACTION_COUNT; i++) {
+        if (kept[i])
+            continue;
+        // Five defaults for five actions: one is always free.
+        for (int d = -1; d < KEY_ACTION_COUNT && !kept[i]; d++) {
+            int candidate = DefaultKeys[d < 0 ? i : d];
+            bool taken = false;
+            for (int j = 0; j < KEY_ACTION_COUNT; j++)
+                taken = taken || (kept[j] && keys[j] == candidate);
+            if (!taken) {
+                keys[i] = candidate;
+                kept[i] = true;
+            }
+        }
+    }
 }
 
 const char *keyName(int scancode)

@@ -42,6 +42,18 @@ extern const Settings DefaultSettings;
 inline int languageRow() { return settings.language == 0 ? 0 : 1; }
 
 void setDefaultKeys();
+// The built-in key of an action (KeyAction).
+int defaultKey(int action);
+
+// Scancodes with a name in the key-name tables.
+enum { FIRST_NAMED_KEY = 1, LAST_NAMED_KEY = 115 };
+// Whether a key may be bound to an action: it has a name and is none of
+// the pause's fixed keys (P, ESC), which the key redefinition refuses too.
+bool bindableKey(int scancode);
+// Gives every binding that is not bindable, or repeats an earlier one, the
+// action's default key, or, when another action holds that, the first
+// default no action holds: every action keeps a key of its own.
+void settleKeyBindings();
 // Name of the key with the given scancode in the current language; "(none)"
 // for 0 and for codes outside the table.
 const char *keyName(int scancode);

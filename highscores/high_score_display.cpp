@@ -54,6 +54,14 @@ enum {
     NAME_X = 460, SECOND_X = 650, SCORE_X = 780,
 };
 
+// Under the ring after a name entry whose tables could not be written:
+// play goes on, the tables stay in memory for the rest of the run.
+enum { NOT_SAVED_LINES = 2, NOT_SAVED_COLOUR = 12, NOT_SAVED_Y = 925, NOT_SAVED_STEP = 30 };
+static const char *const NotSavedLines[2 * NOT_SAVED_LINES] = {
+    "the high scores could", "not be saved",
+    "Bestenliste konnte nicht", "gespeichert werden",
+};
+
 // The part of OverlaySurface the display shows, and where on the frame.
 enum { SHOWN_X = 0, SHOWN_Y = 550, SHOWN_W = 850, SHOWN_H = 450, FRAME_X = 100, FRAME_Y = 180 };
 
@@ -155,7 +163,7 @@ static void waitOnTable()
 void showHighScores(HighScoreDisplay op)
 {
     clearKeyBuffer();
-    loadHighScores();   // what is shown is what the file holds
+    loadHighScores();   // what is shown is what the file holds (or the newer tables a failed save kept)
     int table = op == HighScoreDisplay::AfterNameEntered ? tableOfCurrentMode() : 1;
     for (;;) {
         rectfill(assets.OverlaySurface, CLEAR_LEFT, CLEAR_TOP, CLEAR_RIGHT, CLEAR_BOTTOM, 0);
@@ -166,6 +174,10 @@ void showHighScores(HighScoreDisplay op)
             table = tableOfCurrentMode();
         }
         drawHighScoreTable(table, congratulate);
+        if (op == HighScoreDisplay::AfterNameEntered && highScoresUnsaved())
+            for (int i = 0; i < NOT_SAVED_LINES; i++)
+                textout_centre_ex(assets.OverlaySurface, assets.TextFont, NotSavedLines[NOT_SAVED_LINES * languageIndex() + i],
+                                  LEFT_CENTRE, NOT_SAVED_Y + NOT_SAVED_STEP * i, NOT_SAVED_COLOUR, -1);
         if (op == HighScoreDisplay::AfterNewEntry)
             return;   // the name entry goes on showing it
         waitOnTable();

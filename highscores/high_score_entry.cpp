@@ -68,7 +68,7 @@ void nameEntry(int place)
     const int t = highScoreTableOf(gameMode);
     if (t != 0 && place >= 1 && place <= HIGH_SCORE_PLACES) {
         memcpy(highScoreTables[t - 1].place[place - 1].name, field, sizeof field);
-        saveHighScores();
+        saveHighScores();   // when it fails, the table shown next says so
     }
     showHighScores(HighScoreDisplay::AfterNameEntered);
     clearKeyBuffer();

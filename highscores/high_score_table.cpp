@@ -3,17 +3,14 @@
 //
 // The file is read and written whole through a buffer on the stack: no heap
 // after start-up, and a name is always exactly its ten bytes whatever a
-// damaged file put into it. A new file is written beside the old one and
-// renamed over it, so a crash in the middle of a write leaves either the old
-// tables or the new ones, never half of each.
+// damaged file put into it. It is written as every player's file is
+// (flow/player_files.h): whole or not at all. Tables that could not be
+// written stay in memory for the rest of the run.
 #include "highscores/highscores.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include "flow/player_files.h"
 #include "rules/game_state.h"
 
 // File layout: the version byte, then the 30 names, the 30 scores and the 30
@@ -33,7 +30,6 @@ static const char DefaultName[] = "..........";
 enum { DEFAULT_TOP_SCORE = 5000, DEFAULT_SCORE_STEP = 500 };
 
 const char HighScoreFileName[] = "zwonk.hgh";
-static const char TemporaryFileName[] = "zwonk.hgh.tmp";
 const char placeholderName[] = "?         ";
 
 HighScoreTable highScoreTables[HIGH_SCORE_TABLES];
@@ -54,69 +50,33 @@ void setDefaultHighScores()
         }
 }
 
-static void putLittleEndian(unsigned char *at, int32_t value)
-{
-    uint32_t v = (uint32_t)value;
-    for (int i = 0; i < 4; i++)
-        at[i] = (unsigned char)(v >> (8 * i));
-}
+// Set when the tables could not be written: from then on the tables in
+// memory are the truth for the rest of the run, and the display shows them
+// instead of the older file.
+static bool tablesUnsaved = false;
 
-static int32_t getLittleEndian(const unsigned char *at)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; i++)
-        v |= (uint32_t)at[i] << (8 * i);
-    return (int32_t)v;
-}
-
-static bool writeAll(int fd, const unsigned char *data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= (size_t)n;
-    }
-    return true;
-}
-
-// Reads up to size bytes; returns how many the file had.
-static size_t readUpTo(int fd, unsigned char *data, size_t size)
-{
-    size_t got = 0;
-    while (got < size) {
-        ssize_t n = read(fd, data + got, size - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += (size_t)n;
-    }
-    return got;
-}
-
-void saveHighScores()
+bool saveHighScores()
 {
     unsigned char image[HIGH_SCORE_FILE_SIZE];
     image[0] = FILE_VERSION;
     for (int i = 0; i < ENTRY_COUNT; i++) {
         const HighScoreEntry &e = entry(i);
         memcpy(image + NAMES_OFFSET + i * HIGH_SCORE_NAME_LENGTH, e.name, HIGH_SCORE_NAME_LENGTH);
-        putLittleEndian(image + SCORES_OFFSET + i * 4, e.score);
-        putLittleEndian(image + SECONDS_OFFSET + i * 4, e.second);
+        putLittleEndian32(image + SCORES_OFFSET + i * 4, e.score);
+        putLittleEndian32(image + SECONDS_OFFSET + i * 4, e.second);
     }
+    tablesUnsaved = !writePlayerFile(HighScoreFileName, image, sizeof image);
+    return !tablesUnsaved;
+}
 
-    int fd = open(TemporaryFileName, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0)
-        return;   // cannot write here: the tables stay in memory only
-    bool written = writeAll(fd, image, sizeof image);
-    if (close(fd) != 0)
-        written = false;
-    if (!written || rename(TemporaryFileName, HighScoreFileName) != 0)
-        unlink(TemporaryFileName);
+bool highScoresUnsaved()
+{
+    return tablesUnsaved;
+}
+
+void forgetUnsavedHighScores()
+{
+    tablesUnsaved = false;
 }
 
 static void replaceWithDefaults()
@@ -127,17 +87,17 @@ static void replaceWithDefaults()
 
 void loadHighScores()
 {
+    if (tablesUnsaved)
+        return;   // the file is older than the tables
     unsigned char image[HIGH_SCORE_FILE_SIZE];
-    int fd = open(HighScoreFileName, O_RDONLY);
-    if (fd < 0) {
+    long got = readPlayerFile(HighScoreFileName, image, sizeof image);
+    if (got < 0) {
         replaceWithDefaults();
         return;
     }
-    size_t got = readUpTo(fd, image, sizeof image);
-    close(fd);
     // A file of another version, or one cut short, holds no tables we can
     // trust: the defaults take its place.
-    if (got < sizeof image || image[0] != FILE_VERSION) {
+    if (got < (long)sizeof image || image[0] != FILE_VERSION) {
         replaceWithDefaults();
         return;
     }
@@ -145,8 +105,8 @@ void loadHighScores()
         HighScoreEntry &e = entry(i);
         memcpy(e.name, image + NAMES_OFFSET + i * HIGH_SCORE_NAME_LENGTH, HIGH_SCORE_NAME_LENGTH);
         e.name[HIGH_SCORE_NAME_LENGTH] = '\0';
-        e.score = getLittleEndian(image + SCORES_OFFSET + i * 4);
-        int32_t second = getLittleEndian(image + SECONDS_OFFSET + i * 4);
+        e.score = getLittleEndian32(image + SCORES_OFFSET + i * 4);
+        int32_t second = getLittleEndian32(image + SECONDS_OFFSET + i * 4);
         e.second = second < 0 ? 0 : second;
     }
 }

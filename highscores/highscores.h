@@ -40,11 +40,17 @@ extern const char placeholderName[];
 
 void setDefaultHighScores();
 // Writes all 30 entries to a temporary file beside zwonk.hgh and renames it
-// into place; a failed write leaves the old file as it was.
-void saveHighScores();
+// into place; a failed write leaves the old file as it was, says so on
+// stderr and returns false.
+bool saveHighScores();
 // Reads zwonk.hgh; a missing, foreign or short file is replaced by the
-// default tables.
+// default tables. After a save that failed it reads nothing: the tables in
+// memory are newer than the file.
 void loadHighScores();
+// Whether the last save of the tables failed.
+bool highScoresUnsaved();
+// Back to believing the file (a fresh run, for the tests).
+void forgetUnsavedHighScores();
 // Places the finished game (gameMode, game.score and the mode's second
 // value) in its table and saves: returns the place 1-10, or
 // HIGH_SCORE_NOT_ENTERED.

@@ -140,7 +140,10 @@ int dropAllowance(int op)
         // A damaged file must not bring impossible values into play: a huge
         // count of lights would stall every redraw, a negative one would
         // never end the game.
+        // A spent allowance stays spent, its misses as they were.
         allowance.allowedMisses = clampInt(allowance.allowedMisses, 0, MOST_LIGHTS);
+        if (spentAllowance(allowance.allowedMisses, allowance.missCount))
+            return 0;
         allowance.missCount = clampInt(allowance.missCount, 0, allowance.allowedMisses);
         return 0;
     default:

@@ -148,6 +148,9 @@ int dropAllowance(int op);
 inline int drawDropAllowance() { return dropAllowance(ALLOWANCE_DRAW); }
 // The lights a game starts with and the most it can earn.
 enum { ALLOWANCE_START_LIGHTS = 3, ALLOWANCE_MOST_LIGHTS = 5 };
+// The allowance after one miss too many has flashed: no lights left, and
+// more misses than the fewest lights a game has.
+inline bool spentAllowance(int lights, int misses) { return lights == 0 && misses > ALLOWANCE_START_LIGHTS; }
 inline int resetDropAllowance() { return dropAllowance(ALLOWANCE_RESET); }
 inline int countMiss() { return dropAllowance(ALLOWANCE_COUNT_MISS); }
 inline int rewardBonusTiles(int k) { return dropAllowance(ALLOWANCE_REWARD_BASE + k); }

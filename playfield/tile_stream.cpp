@@ -27,6 +27,7 @@ enum {
     LastSpawnSlot = 200,
     RampBottom = 140,
     ReinsertPosition = 32,
+    ReinsertSearch = SpawnSlotStep - 1,   // the slots kept between two dealt slots
     MovementPassMs = STEP_TIMER_PASS_MS,
     ClickFrequency = 2000   // the ramp click's playback rate
 };
@@ -114,13 +115,26 @@ static int countDown()
     return TileStream.supplyCount >= 0 ? TileStream.supplyCount : -1;
 }
 
+// The slot after the given one, wrapping from the last slot to 1.
+static int followingSlot(int slot)
+{
+    return slot + 1 > RAMP_SLOTS - 1 ? 1 : slot + 1;
+}
+
+// A thrown-back tile takes the first free slot of the nine after the cursor,
+// so it never wipes a tile still on the ramp; only when all nine are in use
+// does it take the one right after the cursor.
 static void reinsert(int op)
 {
     int lane = op / 64;
     int tile = op - 64 * lane;
-    TileStream.reinsertCursor++;
-    if (TileStream.reinsertCursor > RAMP_SLOTS - 1)
-        TileStream.reinsertCursor = 1;
+    int chosen = followingSlot(TileStream.reinsertCursor);
+    for (int i = 0, s = chosen; i < ReinsertSearch; i++, s = followingSlot(s))
+        if (rampSlots[s].pos == 0) {
+            chosen = s;
+            break;
+        }
+    TileStream.reinsertCursor = chosen;
     RampSlot &slot = rampSlots[TileStream.reinsertCursor];
     slot.frame = 5;
     slot.lane = lane;

@@ -28,10 +28,6 @@ enum { COMPLAINT_MS = 800, SETTLE_MS = 200, POLL_MS = 10, TRANSITION_MS = 400, Z
 // German "ja".
 static const int YesKeys[] = {KEY_Y, KEY_Z, KEY_J};
 
-// The key names end at KEY_MAX of the name table; a key beyond them, or one
-// without a scancode, could be neither shown nor kept in zwonk.cfg.
-enum { FIRST_NAMED_KEY = 1, LAST_NAMED_KEY = 115 };
-
 static bool yesHeld()
 {
     for (int k : YesKeys)
@@ -63,7 +59,9 @@ static Complaint complaintAbout(int scancode, int action)
             return COMPLAINT_DOUBLE;
     if (scancode == KEY_P)
         return COMPLAINT_PAUSE_KEY;
-    if (scancode == KEY_ESC || scancode < FIRST_NAMED_KEY || scancode > LAST_NAMED_KEY)
+    // ESC, and keys beyond the name table (which could be neither shown nor
+    // kept in zwonk.cfg).
+    if (!bindableKey(scancode))
         return COMPLAINT_NOT_THIS_KEY;
     return COMPLAINT_NONE;
 }

@@ -2,8 +2,10 @@
 # Installs what is missing, builds, and runs every test: unit, simulation and
 # end-to-end, the last under an Xvfb of its own. Then the unit and simulation
 # tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
-# in a second build folder ($ZWONK_BUILD_DIR-asan, default build-asan/); any
-# report of theirs fails the run. ZWONK_SANITIZERS=0 leaves that stage out.
+# in a second build folder ($ZWONK_BUILD_DIR-asan, default build-asan/), and
+# one end-to-end script (a mission game played through the menus) against
+# the real game of that build; any report of theirs fails the run.
+# ZWONK_SANITIZERS=0 leaves that stage out.
 # Before the tests, the fuzz targets of tests/fuzz, built with clang,
 # libFuzzer and both sanitizers in a third build folder
 # ($ZWONK_BUILD_DIR-fuzz), each run for ZWONK_FUZZ_SECONDS (default 10) from
@@ -19,7 +21,7 @@ checked="${build%/}-asan"
 if [ "${ZWONK_SANITIZERS:-1}" != 0 ]; then
     # Unoptimised: builds in a quarter of the time, and the tests run as fast.
     cmake -S "$root" -B "$checked" -G Ninja -DZWONK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-    ninja -C "$checked" -j"$jobs" unit_tests sim_tests frame_reference fuzz_replays
+    ninja -C "$checked" -j"$jobs" zwonk unit_tests sim_tests frame_reference fuzz_replays
 fi
 
 fuzzed="${build%/}-fuzz"
@@ -45,4 +47,6 @@ if [ "${ZWONK_SANITIZERS:-1}" != 0 ]; then
     echo "test: unit and simulation tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     cd "$checked"
     ctest --output-on-failure -j"$jobs" -LE e2e "$@"
+    echo "test: the checked game: a mission game through the menus"
+    ctest --output-on-failure -R '^e2e\.test_play_mission$'
 fi

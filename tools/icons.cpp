@@ -16,7 +16,7 @@
 namespace {
 
 // The sizes, from the build (which installs each); the largest is painted.
-const int IconSizes[] = {ZWONK_ICON_SIZES};
+constexpr int IconSizes[] = {ZWONK_ICON_SIZES};
 constexpr int largest() {
     int m = 0;
     for (int n : IconSizes) m = n > m ? n : m;

@@ -195,6 +195,16 @@ game_wait_exit() {
         set -e
         GAME_PID=""
     fi
+    sanitizers_silent
+}
+
+# Fails when a checked build of the game (-DZWONK_SANITIZE=ON) reported
+# anything on stderr: an invalid access, undefined behaviour, a leak.
+sanitizers_silent() {
+    local report
+    report="$(grep -E -m 3 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Address|Leak|UndefinedBehavior)Sanitizer' \
+        "$E2E_TMP/stderr" 2>/dev/null || true)"
+    [ -z "$report" ] || e2e_fail "the sanitizers reported: $report"
 }
 
 # game_run SECONDS [options...]: runs the game to its end (no display needed
@@ -690,20 +700,26 @@ game_abandon() {
 
 # --- Leaving without the menu: what an orderly end leaves behind.
 
-# leaving_config: a zwonk.cfg with a setting that is not the default: it must
-# come back in the written file.
+# leaving_config [huge]: a zwonk.cfg with a setting that is not the default:
+# it must come back in the written file. With "huge", 20 MB of one line
+# repeated come before it: the game reads its own entries out of that and
+# writes a file of its own sections alone.
 leaving_config() {
-    printf '[misc]\nlanguage = 1\n[sound]\nmusic = 3\n' >"$E2E_WORK/zwonk.cfg"
+    : >"$E2E_WORK/zwonk.cfg"
+    if [ "${1:-}" = huge ]; then
+        head -c 20M < <(yes '# the same line over and over = 1') >"$E2E_WORK/zwonk.cfg"
+    fi
+    printf '[misc]\nlanguage = 1\n[sound]\nmusic = 3\n' >>"$E2E_WORK/zwonk.cfg"
 }
 
-# leaving_start WHERE: a fresh working directory with leaving_config, the
+# leaving_start WHERE [huge]: a fresh working directory with leaving_config, the
 # game started in a window and taken with keys to WHERE: "game" (a mission
 # game in progress) or "menu" (the main menu). INPUTS names the files the
 # game was given besides zwonk.cfg.
 leaving_start() {
     e2e_clear_work
     e2e_copy_run_files
-    leaving_config
+    leaving_config "${2:-}"
     INPUTS="$(cd "$E2E_WORK" && ls -A | grep -v '^zwonk.cfg$' || true)"
     game_start --seed 7 --windowed
     wait_for_game_window 20 windowed

@@ -29,6 +29,22 @@ LAYOUTS=(
 )
 PLAYER_FILES="zwonk.cfg zwonk.sav zwonk.hgh"
 
+# What the sound system keeps for itself in HOME is not the game's: where
+# PulseAudio's ALSA plugin is installed, the sound library makes
+# ~/.config/pulse (a player's machine looks like that). A path of HOME,
+# relative as listing gives it.
+sound_system_path() {
+    case "$1" in ./.config | ./.config/pulse | ./.config/pulse/*) return 0 ;; esac
+    return 1
+}
+for check in "./.config yes" "./.config/pulse yes" "./.config/pulse/cookie yes" "./.config/zwonk.cfg no" \
+    "./.config/pulsezwonk.cfg no" "./zwonk.cfg no" "./.configs no"; do
+    read -r path want <<<"$check"
+    got=no
+    sound_system_path "$path" && got=yes
+    expect_eq "$got" "$want" "whether $path is the sound system's own"
+done
+
 # Every path below a folder, one a line, sorted.
 listing() { (cd "$1" && find . -mindepth 1 | sort); }
 
@@ -147,6 +163,10 @@ run_launcher() {
         >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" </dev/null) &
     GAME_PID=$!
     wait_for_game_window 30 fullscreen
+    # What PulseAudio's ALSA plugin makes where it is installed, made here on
+    # every machine: it must not count as the game's.
+    mkdir -p "$home/.config/pulse"
+    : >"$home/.config/pulse/cookie"
     # A first start: the language prompt, then the whole intro.
     intro_pass d 90
     local folder="$home/$expected" deadline=$(($(now_ms) + 30000))
@@ -183,6 +203,7 @@ run_launcher() {
         [ -n "$path" ] || continue
         case "$path/" in "./$expected/"*) continue ;; esac
         case "./$expected/" in "$path/"*) continue ;; esac
+        sound_system_path "$path" && continue
         e2e_fail "$label: new in HOME, outside ~/$expected: $path"
     done < <(comm -13 <(echo "$before_home") <(listing "$home"))
     # Every file opened for writing by its full name is in the player's
@@ -190,7 +211,8 @@ run_launcher() {
     local writes
     writes="$(grep -E 'openat\(AT_FDCWD, "/[^"]*", [^)]*O_(WRONLY|RDWR)' "$trace" | grep -v ' = -1' |
         sed 's/.*openat(AT_FDCWD, "\([^"]*\)".*/\1/' |
-        awk -v folder="$folder/" -v sound="$E2E_SOUND" 'index($0, folder) != 1 && $0 != sound && index($0, "/dev/") != 1' |
+        awk -v folder="$folder/" -v sound="$E2E_SOUND" -v pulse="$home/.config/pulse/" \
+            'index($0, folder) != 1 && $0 != sound && index($0, "/dev/") != 1 && index($0, pulse) != 1' |
         sort -u)"
     expect_eq "$writes" "" "$label: files written outside $folder"
     # The shared files were found where they were installed.

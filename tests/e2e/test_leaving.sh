@@ -8,11 +8,11 @@ source "$(dirname "$0")/lib.sh" "$@"
 e2e_need_data
 reference_make
 
-# signal_case SIGNAL WHERE: WHERE is "game" (a mission game in progress) or
-# "menu" (the main menu).
+# signal_case SIGNAL WHERE [huge]: WHERE is "game" (a mission game in
+# progress) or "menu" (the main menu); "huge" starts with a 20 MB zwonk.cfg.
 signal_case() {
-    local sig=$1 where=$2 sent took group
-    leaving_start "$where"
+    local sig=$1 where=$2 size=${3:-} sent took group
+    leaving_start "$where" "$size"
     group=$GAME_PID
     sent=$(now_ms)
     kill "-$sig" "$GAME_PID"
@@ -25,16 +25,23 @@ signal_case() {
     [ "$took" -le 1000 ] || e2e_fail "SIG$sig in the $where: ended after $took ms"
     expect_eq "$GAME_STATUS" 0 "SIG$sig in the $where: status"
     expect_files_whole "SIG$sig in the $where"
+    if [ "$size" = huge ]; then
+        [ "$(stat -c %s "$E2E_WORK/zwonk.cfg")" -lt 4096 ] ||
+            e2e_fail "SIG$sig with a huge zwonk.cfg: it is still $(stat -c %s "$E2E_WORK/zwonk.cfg") bytes"
+        game_stderr | grep -q 'zwonk.cfg is larger than 64 KB' ||
+            e2e_fail "SIG$sig with a huge zwonk.cfg: no word of it on stderr"
+    fi
     # Nothing of the game is left: no message box, no other process.
     if pgrep -g "$group" >/dev/null; then
         e2e_fail "SIG$sig in the $where: processes left: $(pgrep -a -g "$group")"
     fi
-    echo "ok: SIG$sig in the $where: ended in $took ms, status 0"
+    echo "ok: SIG$sig in the $where${size:+ with a $size zwonk.cfg}: ended in $took ms, status 0"
 }
 
 signal_case TERM game
 signal_case INT menu
 signal_case HUP game
+signal_case TERM game huge
 
 # The X server killed under a running game: a private server, so that the
 # other tests' display stays.

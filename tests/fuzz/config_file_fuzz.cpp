@@ -20,9 +20,14 @@ static bool usable(const Settings &s, const KeyBindings &k)
     for (int8_t volume : {s.music, s.zwonk, s.drop, s.away, s.fall})
         if (volume < 0 || volume > 10)
             return false;
-    for (int32_t code : k.keys)
-        if (code < 1 || code >= KEY_MAX || keyName(code) == nullptr)
+    // Every action a key of its own that the key redefinition would accept.
+    for (int i = 0; i < KEY_ACTION_COUNT; i++) {
+        if (!bindableKey(k.keys[i]) || keyName(k.keys[i]) == nullptr)
             return false;
+        for (int j = 0; j < i; j++)
+            if (k.keys[j] == k.keys[i])
+                return false;
+    }
     return true;
 }
 

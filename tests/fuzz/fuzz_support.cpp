@@ -36,10 +36,14 @@ static void start()
     startFd = open(".", O_RDONLY | O_DIRECTORY);
     if (startFd < 0)
         fuzzFail("cannot open the working directory");
-    // The library, the surfaces and the data file (or stand-ins) as the tests
-    // have them: loading a saved game redraws the side panel.
-    if (zwonkTestInit() > 1)
+    // The library, the surfaces and the real data file as the tests have
+    // them: loading a saved game redraws the side panel. Stand-in assets
+    // would fuzz other pictures and fonts than the game draws with.
+    int init = zwonkTestInit();
+    if (init > 1)
         fuzzFail("cannot start Allegro without a display");
+    if (init != 0)
+        fuzzFail("zwonk.dat missing or damaged in the run folder: build zwonk_data first");
     // Each input is written and read back several times: in memory where the
     // system has a folder there, as a disk would flush every rewritten file.
     const char *tmp = getenv("TMPDIR");

@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzzFail("a loaded game has no mission to play");
     if (game.score < 0 || game.zwonkerTotal < 0)
         fuzzFail("a loaded game has a negative score");
-    if (allowedMisses() < ALLOWANCE_START_LIGHTS || allowedMisses() > ALLOWANCE_MOST_LIGHTS)
+    // Lights in their range, or none at all: a game saved with its
+    // allowance spent resumes spent.
+    if (allowedMisses() != 0 && (allowedMisses() < ALLOWANCE_START_LIGHTS || allowedMisses() > ALLOWANCE_MOST_LIGHTS))
         fuzzFail("a loaded game has an impossible drop allowance");
     for (int i = 1; i < STAT_COUNT; i++)
         if (game.statistics.counter[i] < 0)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "flow/game_flow.h"
+#include "flow/settings.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
 #include "shell/compositor.h"
@@ -44,7 +45,12 @@ void watchMissionTwo()
     menuStep();
     if (s.quitAt >= 0) {
         // ESC pauses and abandons the game; back in the menu, ESC leaves.
+        // The robot's keys are let go, as a player's would be: its left key
+        // held in the pause would open the settings, which ESC leaves, and
+        // an ESC held on from there abandons nothing.
         const bool inMenu = gameMode == GameMode::NoGame;
+        for (int action = 0; action < KEY_ACTION_COUNT && !inMenu; action++)
+            simSetKey(keyBindings.keys[action], 0);
         simSetKey(KEY_ESC, !inMenu);
         if (inMenu && menuPlanDone())
             menuPlanQuit();

@@ -192,6 +192,51 @@ TEST_F(PlayLoop, ActionsShareOneTimer)
     EXPECT_EQ(fires[2].lane, 5);
 }
 
+// A thrown-back tile re-enters in the first free slot of the nine after the
+// cursor: a tile still on the ramp there stays where it is. Only with all
+// nine in use does the throw take the slot right after the cursor.
+TEST_F(PlayLoop, ThrownBackTileTakesAFreeSlot)
+{
+    enum { BUSY_CODE = 5, THROWN_CODE = 7 };
+    struct Case { const char *label; int cursor; std::vector<int> busy; int slot; };
+    const Case cases[] = {
+        {"the next slot is free", 40, {}, 41},
+        {"a thrown tile still in the next slot", 40, {41}, 42},
+        {"a dealt tile after the nine", 49, {50}, 51},
+        {"past the last slot to slot 1", 209, {1, 2}, 3},
+        {"all nine in use", 40, {41, 42, 43, 44, 45, 46, 47, 48, 49}, 41},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        TileStream.supplyCount = 0;   // nothing is dealt meanwhile
+        for (int s : c.busy)
+            rampSlots[s] = RampSlot{0, 1, BUSY_CODE, 33};
+        TileStream.reinsertCursor = c.cursor;
+        stack({2, THROWN_CODE});
+        static int landedIn, busyLeft;
+        landedIn = busyLeft = -1;
+        extraHook = [] {
+            if (landedIn >= 0)
+                return;
+            for (int s = 0; s < RAMP_SLOTS; s++)
+                if (rampSlots[s].pos != 0 && rampSlots[s].code == THROWN_CODE)
+                    landedIn = s;
+            if (landedIn < 0)
+                return;
+            busyLeft = 0;
+            for (const RampSlot &slot : rampSlots)
+                busyLeft += slot.pos != 0 && slot.code == BUSY_CODE;
+        };
+        simPressAt(0, bound(KEY_ACTION_THROW));
+        simReleaseAt(350, bound(KEY_ACTION_THROW));
+        playUntilEscAt(1500);
+        EXPECT_EQ(landedIn, c.slot) << c.label;
+        EXPECT_EQ(TileStream.reinsertCursor, c.slot) << c.label;
+        const int wiped = c.busy.size() == 9 ? 1 : 0;
+        EXPECT_EQ(busyLeft, (int)c.busy.size() - wiped) << c.label;
+    }
+}
+
 TEST_F(PlayLoop, PauseWithF1ShowsTheScoringSheetOnlyDuringThePause)
 {
     struct Case { int pauseKey; bool sheet; };
@@ -347,6 +392,33 @@ TEST_F(PlayLoop, SoundSettingsFromThePauseReturnToThePause)
     EXPECT_GE(stepTimerBeforeRight, 4280);   // no stream step since the pause began
     EXPECT_EQ(fireTimes(5100), (std::vector<long>{4400 + PauseClosing}));
     EXPECT_EQ(paddle.lane, 4);        // only the right key that ended the pause moved it
+}
+
+// ESC leaves the settings: held on after they have zoomed out it is no
+// order to the pause, which waits for its release; a new ESC abandons.
+TEST_F(PlayLoop, EscapeThatLeftTheSettingsDoesNotAbandonTheGame)
+{
+    static GameMode modeAfterSettings;
+    modeAfterSettings = GameMode::NoGame;
+    extraHook = [] {
+        if (simNow == 4400)
+            modeAfterSettings = gameMode;
+    };
+    simPressAt(100, KEY_P);
+    simReleaseAt(150, KEY_P);
+    simPressAt(1400, KEY_LEFT);
+    simReleaseAt(1450, KEY_LEFT);
+    // The settings are shut by 3050; the key is still held 350 ms later.
+    simPressAt(2500, KEY_ESC);
+    simReleaseAt(3400, KEY_ESC);
+    simPressAt(4500, KEY_RIGHT);
+    simReleaseAt(4501 + PauseClosing, KEY_RIGHT);
+    playUntilEscAt(5200);
+    EXPECT_EQ(modeAfterSettings, GameMode::Mission);
+    EXPECT_EQ(fireTimes(5200), (std::vector<long>{4500 + PauseClosing}));
+    // The ESC at 5200 pauses again and, held, abandons the game.
+    EXPECT_EQ(gameMode, GameMode::NoGame);
+    EXPECT_GE(simNow, 5200 + PauseOpening + PauseClosingOnEsc);
 }
 
 // A met goal completes the mission: after its tally the next one is loaded

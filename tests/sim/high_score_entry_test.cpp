@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "flow/game_flow.h"
+#include "flow/player_files.h"
 #include "flow/settings.h"
 #include "highscores/highscores.h"
 #include "playfield/playfield.h"
@@ -414,4 +416,62 @@ TEST_F(HighScoreEntryTest, TheRobotsGameEndsInTheTable)
     EXPECT_EQ(std::string(highScoreTables[0].place[place - 1].name), "ROBO      ");
     EXPECT_EQ(highScoreTables[0].place[place - 1].score, finalScore);
     EXPECT_EQ(highScoreTables[0].place[place - 1].second, finalMission);
+}
+
+// The tables cannot be written after the name is typed (here the rename
+// fails): the table shown next says so in the player's language, under the
+// ring, stderr names the file, and the tables stay in memory for the rest of
+// the run although the file still holds the placeholder.
+TEST_F(HighScoreEntryTest, TablesThatCannotBeSavedSaySoAndStayInMemory)
+{
+    static long faultAt;
+    struct Case { int language; };
+    for (Case c : {Case{0}, Case{1}}) {
+        SCOPED_TRACE(c.language);
+        zwonkTestResetState();
+        simSetTimeLimit(120000);
+        setDefaultHighScores();
+        saveHighScores();
+        settings.language = (int8_t)c.language;
+        finishMissionGameAtPlaceTen();
+        faultAt = TypingStarts + 150;   // after the placeholder's save, before the name's
+        snapshotAt = TypingStarts + 1500;
+        simSetTickHook([] {
+            if (simNow == faultAt)
+                injectPlayerFileFault(PlayerFileStep::Rename, EROFS);
+            takeSnapshot();
+            if (simNow == snapshotAt)
+                zwonkSaveBitmap(settings.language == 0 ? "high-scores-not-saved-en" : "high-scores-not-saved-de",
+                                simScreen);
+        });
+        typeKeys(TypingStarts, {KEY_O, KEY_K, KEY_ENTER});
+        testing::internal::CaptureStderr();
+        enterHighScore();
+        const std::string said = testing::internal::GetCapturedStderr();
+        simSetTickHook(nullptr);
+        EXPECT_EQ(said, std::string("zwonk: cannot write zwonk.hgh: ") + strerror(EROFS) + "\n");
+        EXPECT_EQ(nameInFile(1, 10), "?         ");
+        EXPECT_EQ(std::string(highScoreTables[0].place[9].name), "OK        ");
+        // The message under the ring, in the colour of the failed save.
+        int red = countColour(snapshot, 0, 915, 399, 999, 12);
+        EXPECT_GT(red, 50);
+        // The tables of the main menu are the ones in memory, not the file's.
+        loadHighScores();
+        EXPECT_EQ(std::string(highScoreTables[0].place[9].name), "OK        ");
+        EXPECT_TRUE(highScoresUnsaved());
+    }
+    // A save that works shows no message.
+    zwonkTestResetState();
+    simSetTimeLimit(120000);
+    setDefaultHighScores();
+    saveHighScores();
+    finishMissionGameAtPlaceTen();
+    snapshotAt = TypingStarts + 1500;
+    clear_to_color(snapshot, 0);
+    simSetTickHook(takeSnapshot);
+    typeKeys(TypingStarts, {KEY_O, KEY_K, KEY_ENTER});
+    enterHighScore();
+    simSetTickHook(nullptr);
+    EXPECT_EQ(countColour(snapshot, 0, 915, 399, 999, 12), 0);
+    EXPECT_EQ(nameInFile(1, 10), "OK        ");
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include "flow/player_files.h"
 #include "flow/settings.h"
 #include "highscores/highscores.h"
 #include "playfield/playfield.h"
@@ -119,6 +120,8 @@ void zwonkTestResetState()
     Backdrop = BackdropRecord();       // the backdrop's program-start state
     resetPlayField();
     closeHighScoreTables();
+    forgetUnsavedHighScores();
+    injectPlayerFileFault(PlayerFileStep::None, 0);
 }
 
 void closeHighScoreTables()
@@ -190,4 +193,27 @@ int writeInChild(const std::function<void()> &write, long limit, bool ignoreSign
     if (waitpid(child, &status, 0) != child)
         return -1;
     return status;
+}
+
+std::string zwonkReadFile(const char *path)
+{
+    FILE *f = fopen(path, "rb");
+    if (f == nullptr)
+        return "(none)";
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    fclose(f);
+    return text;
+}
+
+void zwonkWriteFile(const char *path, const std::string &content)
+{
+    FILE *f = fopen(path, "wb");
+    if (f == nullptr)
+        return;
+    fwrite(content.data(), 1, content.size(), f);
+    fclose(f);
 }

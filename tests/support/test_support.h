@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "rules/game_state.h"
 #include "rules/missions.h"
@@ -50,6 +51,11 @@ int countColour(struct BITMAP *b, int x0, int y0, int x1, int y1, int colour);
 // Writes a bitmap as a PNG-convertible PCX under the run folder's
 // test-output directory (for looking at what a test drew). Returns the path.
 const char *zwonkSaveBitmap(const char *name, struct BITMAP *bmp);
+
+// A file's whole content ("(none)" when it cannot be read), and a file
+// written with the given content.
+std::string zwonkReadFile(const char *path);
+void zwonkWriteFile(const char *path, const std::string &content);
 
 // Runs write in a forked child (no core dump) and returns its wait status,
 // for the tests of a crash in the middle of writing a file. A limit of 0 or

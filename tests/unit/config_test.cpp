@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,23 +150,24 @@ TEST_F(ConfigFile, ReadsNarrowsAndClampsEachValue)
         {"only left in keys", "[keys]\nleft = 30\n", {{"key left", 30}}},
         {"show_stats 7", "[misc]\nshow_stats = 7\n", {{"show_stats", 1}}},
         {"flags off and on", "[misc]\nshow_stats = 0\nshow_scoring = -3\n", {{"show_stats", 0}}},
-        {"Rampcolor 300 low byte", "[misc]\nRampcolor = 300\n", {{"Rampcolor", 44}}},
-        {"colours negative", "[misc]\nBordercolor1 = -1\nBordercolor2 = 256\n", {{"Bordercolor1", 255}, {"Bordercolor2", 0}}},
-        {"hex as the library reads it", "[misc]\nRampcolor = 0x12C\n", {{"Rampcolor", 44}}},
+        {"Rampcolor 300 clamps", "[misc]\nRampcolor = 300\n", {{"Rampcolor", 255}}},
+        {"colours out of range", "[misc]\nBordercolor1 = -1\nBordercolor2 = 256\n", {{"Bordercolor1", 0}, {"Bordercolor2", 255}}},
+        {"hex as the library reads it", "[misc]\nRampcolor = 0x2C\nBordercolor1 = 0x12C\n", {{"Rampcolor", 44}, {"Bordercolor1", 255}}},
+        {"octal as the library reads it", "[misc]\nRampcolor = 010\n", {{"Rampcolor", 8}}},
         {"sound drop is not the drop key", "[sound]\ndrop = 3\n", {{"drop", 3}}},
         {"keys drop is not the drop volume", "[keys]\ndrop = 30\n", {{"key drop", 30}}},
-        {"all keys", "[keys]\nleft=1\nright=115\ndrop=57\naccel=75\nthrow=16\n",
-         {{"key left", 1}, {"key right", 115}, {"key drop", 57}, {"key accel", 75}, {"key throw", 16}}},
+        {"all keys", "[keys]\nleft=1\nright=115\ndrop=57\naccel=75\nthrow=17\n",
+         {{"key left", 1}, {"key right", 115}, {"key drop", 57}, {"key accel", 75}, {"key throw", 17}}},
         {"keys outside the table keep their binding", "[keys]\nleft = 0\nright = 116\ndrop = -5\naccel = 99999999999\nthrow = 127\n", {}},
         {"volumes clamp", "[sound]\nmusic = -5\nzwonk = 11\naway = 127\nfall = 266\n",
          {{"music", 0}, {"zwonk", 10}, {"away", 10}, {"fall", 10}}},
-        {"volume low byte before clamping", "[sound]\nmusic = 259\n", {{"music", 3}}},
+        {"volume 259 clamps", "[sound]\nmusic = 259\n", {{"music", 10}}},
         {"FPS 127", "[misc]\nFPS = 127\n", {{"FPS", 127}}},
         {"FPS 0", "[misc]\nFPS = 0\n", {{"FPS", 1}}},
         {"FPS negative", "[misc]\nFPS = -20\n", {{"FPS", 1}}},
-        {"FPS 128 narrows to -128", "[misc]\nFPS = 128\n", {{"FPS", 1}}},
-        {"FPS 300 narrows to 44", "[misc]\nFPS = 300\n", {{"FPS", 44}}},
-        {"FPS huge", "[misc]\nFPS = 123456789012345678901234567890\n", {{"FPS", 1}}},
+        {"FPS 128 clamps", "[misc]\nFPS = 128\n", {{"FPS", 127}}},
+        {"FPS 300 clamps", "[misc]\nFPS = 300\n", {{"FPS", 127}}},
+        {"FPS huge", "[misc]\nFPS = 123456789012345678901234567890\n", {{"FPS", 127}}},
         {"FPS not a number reads 0", "[misc]\nFPS = fast\n", {{"FPS", 1}}},
         {"FPS number then junk", "[misc]\nFPS = 25fast\n", {{"FPS", 25}}},
         {"empty value is missing", "[misc]\nFPS =\nRampcolor=\n", {}},
@@ -173,7 +175,7 @@ TEST_F(ConfigFile, ReadsNarrowsAndClampsEachValue)
         {"language German", "[misc]\nlanguage = 1\n", {{"language", 1}}},
         {"language 2 is not chosen", "[misc]\nlanguage = 2\n", {}},
         {"language -1 is not chosen", "[misc]\nlanguage = -1\n", {}},
-        {"language 257 narrows to German", "[misc]\nlanguage = 257\n", {{"language", 1}}},
+        {"language 257 is not chosen", "[misc]\nlanguage = 257\n", {}},
         {"section missing", "[sound]\nmusic = 4\n", {{"music", 4}}},
         {"key outside any section", "FPS = 60\nleft = 30\n[misc]\n", {}},
         {"CRLF lines", "[misc]\r\nFPS = 30\r\n[keys]\r\nthrow = 75\r\n", {{"FPS", 30}, {"key throw", 75}}},
@@ -281,7 +283,7 @@ TEST_F(ConfigFile, OutOfRangeValuesAreWrittenBackClamped)
     writeConfig();
     EXPECT_EQ(storedValue("misc", "FPS"), 1);
     EXPECT_EQ(storedValue("misc", "language"), 3);
-    EXPECT_EQ(storedValue("misc", "Rampcolor"), 44);
+    EXPECT_EQ(storedValue("misc", "Rampcolor"), 255);
     EXPECT_EQ(storedValue("sound", "music"), 10);
     EXPECT_EQ(storedValue("keys", "left"), 82);
 }
@@ -459,5 +461,142 @@ TEST_F(ConfigFile, TileSymbolsAreAFlagOffByDefault)
         EXPECT_EQ(settings.tile_symbols, c.read) << c.text;
         writeConfig();
         EXPECT_EQ(storedValue("misc", "tile_symbols"), c.read) << c.text;
+    }
+}
+
+// Junk enough to take a file past the size above which only the game's own
+// entries are read: comment lines, entries of a section of someone else's,
+// and lines without a section.
+static std::string padding(size_t bytes)
+{
+    std::string text;
+    static const char *const lines[] = {"# a note of someone else's\n", "[other]\n", "FPS = 99\n", "left = 16\n",
+                                        "random words and no equals sign\n"};
+    for (int i = 0; text.size() < bytes; i++)
+        text += lines[i % 5];
+    return text + "\n";
+}
+
+// Every number is clamped into its entry's range as it stands in the file,
+// never first cut to a byte, in the small file the library reads and in a
+// huge one scanned for the game's entries alone.
+TEST_F(ConfigFile, NumbersAreClampedAsReadNotWrapped)
+{
+    struct Case { const char *text; const char *field; int value; };
+    const Case cases[] = {
+        {"[misc]\nFPS = 99999999999999\n", "FPS", 127},
+        {"[misc]\nFPS = -99999999999999999999999\n", "FPS", 1},
+        {"[misc]\nFPS = 4294967336\n", "FPS", 127},        // 2^32 + 40
+        {"[sound]\nfall = 2147483648\n", "fall", 10},
+        {"[sound]\nmusic = -2147483649\n", "music", 0},
+        {"[sound]\nzwonk = 0000000000000000000000000007\n", "zwonk", 7},
+        {"[misc]\nBordercolor1 = 300\n", "Bordercolor1", 255},
+        {"[misc]\nBordercolor1 = -300\n", "Bordercolor1", 0},
+        {"[misc]\nBordercolor2 = -1\n", "Bordercolor2", 0},
+        {"[misc]\nRampcolor = 99999\n", "Rampcolor", 255},
+        {"[misc]\nRampcolor = 256\n", "Rampcolor", 255},
+        {"[misc]\nRampcolor = 4294967340\n", "Rampcolor", 255},   // 2^32 + 44
+        {"[misc]\nRampcolor = 0xFFFFFFFFFFFFFFFFFF\n", "Rampcolor", 255},
+        {"[misc]\nRampcolor = 77 and some words\n", "Rampcolor", 77},
+        {"[misc]\nRampcolor = +7\n", "Rampcolor", 7},
+        {"[misc]\nshow_stats = 4294967296\n", "show_stats", 1},   // 2^32: not 0
+        {"[misc]\nlanguage = 4294967297\n", "language", 3},       // 2^32 + 1: not German
+        {"[keys]\nleft = 4294967326\n", "key left", 82},          // 2^32 + 30: no key
+        {"[keys]\nthrow = 100000000000000000030\n", "key throw", 79},
+    };
+    for (bool huge : {false, true}) {
+        for (const Case &c : cases) {
+            const std::string label = std::string(huge ? "huge file: " : "") + c.text;
+            settings = DefaultSettings;
+            setDefaultKeys();
+            writeFile(huge ? padding(70 * 1024) + c.text + padding(1000) : std::string(c.text));
+            readConfig();
+            Snapshot got = snapshot();
+            settings = DefaultSettings;
+            setDefaultKeys();
+            Snapshot want = snapshot();
+            want.v[fieldIndex(c.field)] = c.value;
+            for (int i = 0; i < 12 + KEY_ACTION_COUNT; i++)
+                EXPECT_EQ(got.v[i], want.v[i]) << label << ": " << FieldNames[i];
+        }
+    }
+}
+
+// A binding the key redefinition would refuse (P, ESC, no key) or one that
+// repeats an earlier action's key gives way to the action's default key, or,
+// when another action holds that, to the first default no action holds; the
+// file written at the end holds the keys in use.
+TEST_F(ConfigFile, RefusedAndRepeatedBindingsGiveWayToDefaultKeys)
+{
+    struct Case { const char *label; const char *keys; std::vector<int> bindings; };
+    const Case cases[] = {
+        {"P", "left = 16\n", {82, 83, 84, 85, 79}},
+        {"ESC", "drop = 59\n", {82, 83, 84, 85, 79}},
+        {"no key", "accel = 0\nthrow = 116\n", {82, 83, 84, 85, 79}},
+        {"the same key twice", "left = 30\nright = 30\n", {30, 83, 84, 85, 79}},
+        {"another action's default twice", "left = 83\nright = 83\n", {83, 82, 84, 85, 79}},
+        {"the default taken", "left = 16\nthrow = 82\n", {79, 83, 84, 85, 82}},
+        {"one key for all", "left=30\nright=30\ndrop=30\naccel=30\nthrow=30\n", {30, 83, 84, 85, 79}},
+        {"the defaults shuffled", "left=79\nright=85\ndrop=84\naccel=83\nthrow=82\n", {79, 85, 84, 83, 82}},
+        {"the defaults shuffled, one refused", "left=59\nright=85\ndrop=84\naccel=83\nthrow=82\n", {79, 85, 84, 83, 82}},
+    };
+    for (const Case &c : cases) {
+        settings = DefaultSettings;
+        setDefaultKeys();
+        writeFile(std::string("[keys]\n") + c.keys);
+        readConfig();
+        std::vector<int> got(keyBindings.keys, keyBindings.keys + KEY_ACTION_COUNT);
+        EXPECT_EQ(got, c.bindings) << c.label;
+        writeConfig();
+        std::vector<int> stored;
+        for (const char *name : {"left", "right", "drop", "accel", "throw"})
+            stored.push_back(storedValue("keys", name));
+        EXPECT_EQ(stored, c.bindings) << c.label << ": written back";
+    }
+}
+
+// A file of megabytes is junk around the game's entries: those are read
+// from it and the file written at the end holds the game's sections alone,
+// stderr saying so. A file up to 64 KB keeps the lines of others.
+TEST_F(ConfigFile, HugeFileKeepsOnlyTheGameEntries)
+{
+    struct Case { const char *label; size_t junk; bool keepsOthers; };
+    const Case cases[] = {
+        {"20 MB", 20u << 20, false},
+        {"just above 64 KB", 64 * 1024 + 1, false},
+        {"just below 64 KB", 63 * 1024, true},
+    };
+    for (const Case &c : cases) {
+        std::string line = "# the same line over and over =\n";
+        std::string text;
+        text.reserve(c.junk + 200);
+        text = "[misc]\nFPS = 40\n[other]\nmine = 1\n";
+        while (text.size() < c.junk)
+            text += line;
+        text += "[sound]\nmusic = 4\n[keys]\nthrow = 30\n";
+        writeFile(text);
+        settings = DefaultSettings;
+        setDefaultKeys();
+        readConfig();
+        EXPECT_EQ(settings.FPS, 40) << c.label;
+        EXPECT_EQ(settings.music, 4) << c.label;
+        EXPECT_EQ(keyBindings.keys[KEY_ACTION_THROW], 30) << c.label;
+        settings.zwonk = 2;
+        testing::internal::CaptureStderr();
+        writeConfig();
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string written = readFile();
+        EXPECT_FALSE(exists("zwonk.cfg.tmp")) << c.label;
+        EXPECT_EQ(storedValue("misc", "FPS"), 40) << c.label;
+        EXPECT_EQ(storedValue("sound", "zwonk"), 2) << c.label;
+        EXPECT_EQ(storedValue("keys", "throw"), 30) << c.label;
+        EXPECT_EQ(storedValue("other", "mine"), c.keepsOthers ? 1 : -9999) << c.label;
+        if (c.keepsOthers) {
+            EXPECT_EQ(said, "") << c.label;
+        } else {
+            EXPECT_LT(written.size(), 1024u) << c.label;
+            EXPECT_EQ(written.rfind(Header, 0), 0u) << c.label;
+            EXPECT_EQ(said, "zwonk: zwonk.cfg is larger than 64 KB: it keeps only the game's own settings\n") << c.label;
+        }
     }
 }

@@ -180,14 +180,14 @@ TEST_F(ConfigWrite, AnyOldFileIsReplaced)
         settings = DefaultSettings;
         setDefaultKeys();
         settings.FPS = (int8_t)(1 + round);
-        keyBindings.keys[KEY_ACTION_THROW] = 40 + round;
+        keyBindings.keys[KEY_ACTION_THROW] = 20 + round;   // bindable keys: 59 would be ESC
         writeConfig();
         EXPECT_FALSE(fileExists("zwonk.cfg.tmp"));
         settings = DefaultSettings;
         setDefaultKeys();
         readConfig();
         EXPECT_EQ(settings.FPS, 1 + round);
-        EXPECT_EQ(keyBindings.keys[KEY_ACTION_THROW], 40 + round);
+        EXPECT_EQ(keyBindings.keys[KEY_ACTION_THROW], 20 + round);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "rules/game_state.h"
 #include "rules/missions.h"
 #include "rules/zwonks.h"
+#include "support/sim.h"
 #include "support/test_support.h"
 
 namespace {
@@ -167,6 +168,40 @@ TEST_F(SavedGame, RoundTripRestoresTheGame)
             EXPECT_EQ(BinGrid[c][r], CELL_EMPTY) << c << "," << r;
 }
 
+// A mission accomplished while the allowance flashed its last miss is saved
+// with the allowance spent. What was saved is restored, and the resumed game
+// goes on as the unsaved one would have: it is lost at its first check.
+TEST_F(SavedGame, SpentAllowanceIsRestoredSpent)
+{
+    setUpGame();
+    for (int i = 0; i < 4; i++)
+        countMiss();   // the fifth miss on four lights: two seconds of flashing
+    ASSERT_EQ(allowedMisses(), 0);
+    ASSERT_TRUE(saveGame());
+    Bytes saved = readFile(SavePath);
+    ASSERT_EQ(saved.size(), 64u);
+    EXPECT_EQ(valueAt(saved, 3), 0);
+    EXPECT_EQ(valueAt(saved, 4), 5);
+
+    zwonkTestResetState();
+    resetPlayField();
+    ASSERT_TRUE(savedGameAvailable());
+    ASSERT_TRUE(loadGame());
+    EXPECT_EQ(game.missionNumber, 12);
+    EXPECT_EQ(allowedMisses(), 0);
+    ASSERT_TRUE(saveGame());
+    EXPECT_EQ(readFile(SavePath), saved) << "restored exactly, the misses too";
+
+    gameMode = GameMode::RestoredMission;
+    prepareGame();
+    lastFailure = PanelType::NoPanel;
+    const long started = simNow;
+    playGame();
+    EXPECT_EQ(lastFailure, PanelType::FailedTilesMissed);
+    EXPECT_EQ(gameMode, GameMode::NoGame);
+    EXPECT_LT(simNow - started, 5000) << "over at the first check";
+}
+
 TEST_F(SavedGame, SavingTwiceKeepsTheSecondGame)
 {
     setUpGame();
@@ -201,7 +236,7 @@ TEST_F(SavedGame, DamagedFileIsNoSavedGame)
         {0, 0, "mission 0"},   {0, 51, "mission 51"}, {0, -1, "mission -1"},
         {1, -1, "score -1"},   {2, -5, "zwonker -5"}, {3, 2, "2 lights"},
         {3, 6, "6 lights"},    {3, -1, "-1 lights"},  {4, -1, "misses -1"},
-        {4, 5, "5 misses on 4 lights"},
+        {4, 5, "5 misses on 4 lights"}, {3, 0, "no lights and one miss"},
     };
     for (const Bad &x : bad) {
         std::vector<int32_t> v = Usable;
