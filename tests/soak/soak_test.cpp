@@ -183,7 +183,12 @@ void player()
                 nameKeyAt = simNow + NameKeyEvery;
             }
         } else if (simNow - gameStartedAt > LongestGame) {
-            // Held through the pause's opening, ESC abandons the game.
+            // Held through the pause's opening, ESC abandons the game. The
+            // robot's keys are let go, as a player's would be: its left key
+            // held in the pause would open the settings, which ESC leaves,
+            // and an ESC held on from there abandons nothing.
+            for (int action = 0; action < KEY_ACTION_COUNT; action++)
+                simSetKey(keyBindings.keys[action], 0);
             simSetKey(KEY_ESC, 1);
         }
         break;
