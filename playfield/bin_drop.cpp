@@ -13,6 +13,7 @@
 #include "rules/zwonks.h"
 #include "shell/assets.h"
 #include "shell/platform.h"
+#include "shell/sheet_regions.h"
 
 enum { DROP_START_Y = 300, DROP_SPEED = 525 };   // speed in pixels per second
 enum { LANDING_FREQUENCY = 1000 };
@@ -114,9 +115,9 @@ static bool fallIntoCell(DropFlight &f, int d)
 
 static void drawFlight(const DropFlight &f)
 {
-    int code = f.code == TILE_JOKER ? rand() % 12 + 1 : f.code;
-    masked_blit(assets.TileSurface, assets.ComposeBuffer, 70 * (code - 1), 70 * (f.frame - 1),
-                BinCellX[f.lane][1], f.y, 70, 70);
+    int code = f.code == TILE_JOKER ? jokerLook(JOKER_LOOKS) : f.code;
+    masked_blit(assets.TileSurface, assets.ComposeBuffer, TileFrameSize * (code - 1), TileFrameSize * (f.frame - 1),
+                BinCellX[f.lane][1], f.y, TileFrameSize, TileFrameSize);
 }
 
 // Detection and resolution until a pass finds nothing. Never nested: a

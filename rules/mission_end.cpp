@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "flow/settings.h"
+#include "flow/waiting_panel.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
 #include "screens/panels.h"
@@ -46,9 +47,9 @@ enum {
 
 // The tally: points per tile of each row, the missions bonus, the step delays.
 enum {
-    RAMP_TILE_POINTS = 10,
-    PADDLE_TILE_POINTS = 10,
-    BIN_TILE_POINTS = 5,
+    RAMP_TILE_POINTS = TallyTilePoints[0],
+    PADDLE_TILE_POINTS = TallyTilePoints[1],
+    BIN_TILE_POINTS = TallyTilePoints[2],
     MISSIONS_BONUS_PER_MISSION = 25,
     MISSIONS_BONUS_BASE = 75,
     TALLY_STEP_MS = 30,
@@ -269,8 +270,8 @@ void missionTally()
     t.rowCount = 0;
 
     // Row 3: every occupied bin cell, top row first.
-    for (int r = 1; r <= 5; r++) {
-        for (int c = 1; c <= 5; c++) {
+    for (int r = 1; r <= BIN_ROWS; r++) {
+        for (int c = 1; c <= BIN_COLUMNS; c++) {
             if (BinGrid[c][r] == CELL_EMPTY)
                 continue;
             t.rowCount++;
@@ -286,9 +287,10 @@ void missionTally()
     setMission(-1);
     zoomPanelShut(500);
     plainPanel = false;
-    openPanel(200, 200, 60, 270, PanelType::ModeBanner, 0);
+    // The next mission's banner comes in where its waiting panel stands.
+    openPanel(WAITING_PANEL_W, WAITING_PANEL_H, 60, 270, PanelType::ModeBanner, 0);
     zoomPanelOpen(500);
-    movePanel(375, 420, 1000);
+    movePanel(WAITING_PANEL_X, WAITING_PANEL_Y, 1000);
 }
 
 void missionSuccess()

@@ -207,8 +207,8 @@ void resolveZwonks(int silent)
     // A silent pass (the scoring demonstration) counts nothing for the
     // mission and rewards nothing.
     int bonusTiles = 0;
-    for (int r = 1; r <= 5; r++) {
-        for (int c = 1; c <= 5; c++) {
+    for (int r = 1; r <= BIN_ROWS; r++) {
+        for (int c = 1; c <= BIN_COLUMNS; c++) {
             int v = BinGrid[c][r];
             if (v <= CELL_MARK)
                 continue;
