@@ -43,7 +43,7 @@ struct ConfigEntry {
 // In the order the entries are read and written.
 static const ConfigEntry Entries[] = {
     {"misc", "FPS", Conversion::SignedByte, 1, 127, &Settings::FPS, nullptr},
-    {"misc", "language", Conversion::Language, 0, 3, &Settings::language, nullptr},
+    {"misc", "language", Conversion::Language, LANGUAGE_ENGLISH, LANGUAGE_UNCHOSEN, &Settings::language, nullptr},
     {"misc", "show_stats", Conversion::Flag, 0, 1, nullptr, &Settings::show_stats},
     {"misc", "show_scoring", Conversion::Flag, 0, 1, nullptr, &Settings::show_scoring},
     {"misc", "Bordercolor1", Conversion::UnsignedByte, 0, 255, nullptr, &Settings::Bordercolor1},
@@ -84,7 +84,8 @@ static void readEntry(const ConfigEntry &e)
         break;
     case Conversion::Language: {
         int8_t v = (int8_t)(raw & 0xff);
-        settings.*e.signedField = (v == 0 || v == 1 || v == 3) ? v : 3;
+        const bool known = v == LANGUAGE_ENGLISH || v == LANGUAGE_GERMAN || v == LANGUAGE_UNCHOSEN;
+        settings.*e.signedField = known ? v : (int8_t)LANGUAGE_UNCHOSEN;
         break;
     }
     }
@@ -157,7 +158,7 @@ static void setConfigSource()
         close(fd);
 }
 
-void configKeys(int write)
+void configKeys(bool write)
 {
     for (int i = 0; i < KEY_ACTION_COUNT; i++) {
         if (write) {
@@ -176,7 +177,7 @@ void readConfig()
     setConfigSource();
     for (const ConfigEntry &e : Entries)
         readEntry(e);
-    configKeys(0);
+    configKeys(false);
     pop_config_state();
 }
 
@@ -387,7 +388,7 @@ static bool replaceWithTemporaryFile()
     set_config_file(TemporaryFile);
     for (const ConfigEntry &e : Entries)
         writeEntry(e);
-    configKeys(1);
+    configKeys(true);
     uint32_t expected = fingerprint();
     // Popping the state makes the library write the changed file to disk.
     pop_config_state();

@@ -89,7 +89,7 @@ static bool pauseGame()
         composeFrame(FrameKind::GameWithPanel);
         if (keyDown(KEY_LEFT)) {
             zoomPanelShut(500);
-            soundSettings(1);
+            soundSettings(true);
             panelShown = false;
         }
         if (keyDown(KEY_ESC)) {

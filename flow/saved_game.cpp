@@ -27,6 +27,8 @@ enum {
     AT_FIRST_STATISTIC = 5,   // counters 1 to 11 of the statistics
 };
 
+PACKFILE *savedGameFile = nullptr;
+
 enum { PATH_CAPACITY = 512 };
 static char path[PATH_CAPACITY] = "zwonk.sav";
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct Settings {
-    int8_t language;      // 0 English, 1 German, 3 not chosen yet (shown as German)
+    int8_t language;      // a Language: English, German, or not chosen yet (shown as German)
     int8_t music;         // 0-10
     int8_t zwonk;         // ramp click volume, 0-10
     int8_t drop;          // bin landing volume, 0-10
@@ -17,6 +17,10 @@ struct Settings {
     uint8_t show_stats;   // 0 or 1
     uint8_t show_scoring; // 0 or 1
 };
+
+// The values of the language setting; the loading screen asks for one while
+// it is LANGUAGE_UNCHOSEN.
+enum Language { LANGUAGE_ENGLISH = 0, LANGUAGE_GERMAN = 1, LANGUAGE_UNCHOSEN = 3 };
 
 enum KeyAction { KEY_ACTION_LEFT = 0, KEY_ACTION_RIGHT, KEY_ACTION_DROP, KEY_ACTION_ACCEL, KEY_ACTION_THROW, KEY_ACTION_COUNT };
 
@@ -31,7 +35,7 @@ extern KeyBindings keyBindings;
 extern const Settings DefaultSettings;
 
 // Row of every bilingual table: 0 for English, 1 for any other language value.
-inline int languageRow() { return settings.language == 0 ? 0 : 1; }
+inline int languageRow() { return settings.language == LANGUAGE_ENGLISH ? 0 : 1; }
 
 void setDefaultKeys();
 // Name of the key with the given scancode in the current language; "(none)"
@@ -52,7 +56,7 @@ inline int framesPerSecond() { return settings.FPS < 1 ? 1 : settings.FPS; }
 // zwonk.cfg
 void readConfig();
 void writeConfig();
-void configKeys(int write);
+void configKeys(bool write);
 void createConfigIfMissing();
 // Whether zwonk.cfg is there (the first start is the one without it).
 bool configFileExists();

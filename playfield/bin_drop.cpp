@@ -41,10 +41,10 @@ DropFlight dropFlights[DROP_FLIGHTS];
 
 static inline bool freeCell(int v) { return v == CELL_EMPTY || v == CELL_RESERVED; }
 
-int startDropFlight(int lane, int code, int row)
+bool startDropFlight(int lane, int code, int row)
 {
-    if (lane < 1 || lane > 5 || row < 1 || row > 5)
-        return 0;
+    if (lane < 1 || lane > BIN_COLUMNS || row < 1 || row > BIN_ROWS)
+        return false;
     for (DropFlight &f : dropFlights) {
         if (f.phase != 0)
             continue;
@@ -55,9 +55,9 @@ int startDropFlight(int lane, int code, int row)
         f.phase = 1;
         f.row = row;
         BinGrid[lane][row] = CELL_RESERVED;
-        return 1;
+        return true;
     }
-    return 0;   // all records busy: the tile stays on the paddle
+    return false;   // all records busy: the tile stays on the paddle
 }
 
 void clearDropFlights()

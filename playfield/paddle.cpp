@@ -44,12 +44,12 @@ ThrowFlightRecord ThrowFlight[THROW_FLIGHTS];
 int catchTile(int lane, int code)
 {
     if (lane != paddle.lane || paddle.count >= paddle.capacity)
-        return 1;
+        return TILE_NOT_CAUGHT;
     paddle.count++;
     paddle.items[paddle.count] = code;
     // The new stack shows already in the next presented frame.
     drawPaddle();
-    return 0;
+    return TILE_CAUGHT;
 }
 
 void dropTile()
@@ -57,11 +57,11 @@ void dropTile()
     if (paddle.count < 1)
         return;
     int lane = paddle.lane;
-    for (int row = 5; row >= 1; row--) {
+    for (int row = BIN_ROWS; row >= 1; row--) {
         if (BinGrid[lane][row] != CELL_EMPTY)
             continue;
         // With every drop flight busy the tile stays on the paddle.
-        if (startDropFlight(lane, paddle.items[paddle.count], row) == 0)
+        if (!startDropFlight(lane, paddle.items[paddle.count], row))
             return;
         paddle.count--;
         tileDropped(ProgressEvent::TileDroppedSaved);
@@ -128,7 +128,7 @@ void stepMissedFlights()
         if (f.y > MissedSpeedUpY)
             f.speed = (int)(f.speed + 105.0 / framesPerSecond());
         if (f.y <= MissedCatchableY) {
-            if (catchTile(f.lane, f.code) == 0)
+            if (catchTile(f.lane, f.code) == TILE_CAUGHT)
                 f.speed = 0;
         } else if (f.counted == 0) {
             playSample(OBJ_SAMPLE_FALL, volumeScale(settings.fall), EFFECT_PAN, FallFrequency, 0);

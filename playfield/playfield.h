@@ -125,6 +125,9 @@ struct ThrowFlightRecord {
 };
 extern ThrowFlightRecord ThrowFlight[THROW_FLIGHTS];
 
+// What catchTile reports: the tile put on the paddle, or not taken (another
+// lane, or the stack full).
+enum { TILE_CAUGHT = 0, TILE_NOT_CAUGHT = 1 };
 int catchTile(int lane, int code);
 void dropTile();
 void throwBackTile();
@@ -137,9 +140,9 @@ void stepThrowFlights();
 void clearThrowFlights();
 
 // Bin drop and settling.
-// Returns 1 when the flight started, 0 when all ten records were busy (the
+// True when the flight started, false when all ten records were busy (the
 // drop is then ignored and the tile stays on the paddle).
-int startDropFlight(int lane, int code, int row);
+bool startDropFlight(int lane, int code, int row);
 void stepDropFlights();
 void clearDropFlights();
 

@@ -254,7 +254,7 @@ static int movementPass(int op)
                 s.reinsertCursor = i;
             if (slot.pos > RampBottom) {
                 slot.pos = 0;
-                if (catchTile(slot.lane, slot.code) != 0)
+                if (catchTile(slot.lane, slot.code) == TILE_NOT_CAUGHT)
                     startMissedFlight(slot.lane, slot.code);
             }
         }

@@ -94,6 +94,8 @@ static void drawCountdownDigit(int digit)
     }
 }
 
+static void showFailure(PanelType panelType);
+
 int checkGameEnd()
 {
     if (gameMode == GameMode::Zwonker && game.bankruptPending) {
@@ -136,7 +138,8 @@ int checkGameEnd()
     return 0;
 }
 
-void showFailure(PanelType panelType)
+// The failure panel zooms in, turns into "game over" and zooms shut.
+static void showFailure(PanelType panelType)
 {
     lastFailure = panelType;
     zoomPanelFrom(END_PANEL_CENTRE_X, END_PANEL_DISTANCE, END_PANEL_W, END_PANEL_H, panelType, 1000);
@@ -154,7 +157,9 @@ int missionsBonus(int missionNumber)
     return MISSIONS_BONUS_PER_MISSION * missionNumber + MISSIONS_BONUS_BASE;
 }
 
-void tallyPanelUpdate(int missionsBonusLeft, int tileBonus, int rowCount, int row)
+// The tally panel with the bonuses left, the tiles of the row so far and the
+// row (0 while the bonuses pour into the score), and its tick.
+static void tallyPanelUpdate(int missionsBonusLeft, int tileBonus, int rowCount, int row)
 {
     renderPanel(PanelType::TileBonusTally, missionsBonusLeft, tileBonus, rowCount, row);
     playSample(OBJ_SAMPLE_TALLY_TICK, TALLY_VOLUME, TALLY_PAN,
@@ -216,7 +221,9 @@ static void transfer(Tally &t, int &amount, const TransferLines &lines)
     }
 }
 
-void missionTally()
+// The tally of an accomplished mission: the tiles in play and the missions
+// bonus into the score.
+static void missionTally()
 {
     Tally t = {missionsBonus(game.missionNumber), 0, 0, false};
 

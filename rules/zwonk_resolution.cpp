@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <cstdio>
 
+#include "flow/saved_game.h"
 #include "flow/settings.h"
 #include "playfield/playfield.h"
 #include "rules/endless_modes.h"
@@ -39,7 +40,6 @@ enum { SOUND_FREQUENCY = 1000 };
 enum { BONUS_TILE_MARKED_ONCE = TILE_BONUS + CELL_MARK };
 
 MatchList matchList;
-PACKFILE *savedGameFile = nullptr;
 
 // Kinds recorded during the current resolution, in order, ended by 0.
 static int32_t pendingKinds[MATCH_CAPACITY + 1];

@@ -50,7 +50,7 @@ void drawTextLines(TextSurface surface, int first, const TextLine *lines);
 void applyBorderColours();
 
 int mainMenu();                 // non-zero when the player quits
-void soundSettings(int fromPause);
+void soundSettings(bool fromPause);
 
 // Key redefinition, from the main menu.
 void redefineKeys();

@@ -70,7 +70,7 @@ void bindDataObjects();
 
 int createSurfaces();      // 0 on success
 void destroySurfaces();
-void setUpPalette(int paletteOnly);
+void setUpPalette(bool paletteOnly);
 void buildSidePanel();
 
 // Start-up: library, graphics, sound, data file, surfaces, timers, fonts.

@@ -111,7 +111,7 @@ void destroySurfaces()
     }
 }
 
-void setUpPalette(int paletteOnly)
+void setUpPalette(bool paletteOnly)
 {
     for (int i = 0; i < TILE_SHADES_COUNT; i++)
         set_color(TILE_SHADES_FIRST + i, &TileColourTable[i]);
@@ -234,13 +234,13 @@ void prepareBeforeIntro()
     // From here on the settings in memory are the player's: leaving keeps them.
     platformSetExitSave(saveAtExit);
     buildSidePanel();
-    setUpPalette(0);
+    setUpPalette(false);
     computeBinCells();
 }
 
 void prepareAfterIntro()
 {
-    setUpPalette(1);
+    setUpPalette(true);
     clear_to_color(assets.OverlaySurface, 0);
     applyBorderColours();
     resetScore();

@@ -221,7 +221,7 @@ PresentationDigest runPresentationDigest(DigestRun which)
     zwonkTestResetState();
     // The palette zwonkTestInit set: the intro's fades leave another.
     set_palette(default_palette);
-    setUpPalette(1);
+    setUpPalette(true);
     // A black screen, as at a start, not the last run's.
     clear_to_color(simScreen, 0);
     run = RunState();

@@ -73,7 +73,7 @@ int zwonkTestInit()
     createSurfaces();
     settings = DefaultSettings;
     setDefaultKeys();
-    setUpPalette(0);
+    setUpPalette(false);
     computeBinCells();
     zwonkTestResetState();
     return state;

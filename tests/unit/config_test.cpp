@@ -98,7 +98,8 @@ static int fieldIndex(const char *name)
 static void expectInRange(const char *label)
 {
     const Settings &s = settings;
-    EXPECT_TRUE(s.language == 0 || s.language == 1 || s.language == 3) << label;
+    EXPECT_TRUE(s.language == LANGUAGE_ENGLISH || s.language == LANGUAGE_GERMAN || s.language == LANGUAGE_UNCHOSEN)
+        << label;
     for (int v : {s.music, s.zwonk, s.drop, s.away, s.fall}) {
         EXPECT_GE(v, 0) << label;
         EXPECT_LE(v, 10) << label;
