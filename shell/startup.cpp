@@ -1,5 +1,5 @@
 // Start-up, the main sequence and shut-down; the surfaces and the palette.
-#include "shell/assets.h"
+#include "shell/startup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "rules/missions.h"
 #include "screens/menus.h"
 #include "screens/panels.h"
+#include "shell/assets.h"
 #include "shell/frame_layers.h"
 #include "shell/platform.h"
 #include "shell/sequences.h"
@@ -170,8 +171,14 @@ static const char *useDataFolder()
     return path;
 }
 
+static PaddleReading readPaddle()
+{
+    return PaddleReading{paddle.lane, paddle.count};
+}
+
 int initialise(int windowed)
 {
+    platformSetPaddleProbe(readPaddle);
     const char *dataFile = useDataFolder();
     if (platformInitLibrary() != 0) {
         // Without the library there is no message box; say it on stderr.

@@ -35,6 +35,7 @@
 #include "shell/frame_layers.h"
 #include "shell/panel.h"
 #include "shell/platform.h"
+#include "shell/startup.h"
 #include "support/sim.h"
 
 // The layers a frame shows at the start of a mission game, back to front:

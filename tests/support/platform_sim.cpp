@@ -330,6 +330,11 @@ BITMAP *platformScreen()
     return simScreen;
 }
 
+// The simulated platform keeps no paddle log.
+void platformSetPaddleProbe(PaddleReading (*)())
+{
+}
+
 static void (*exitSave)() = NULL;
 static bool exitSaved = false;
 

@@ -12,6 +12,7 @@
 #include "screens/panels.h"
 #include "shell/assets.h"
 #include "shell/sequences.h"
+#include "shell/startup.h"
 #include "support/robot.h"
 #include "support/robot_menus.h"
 #include "support/screen_watch.h"

@@ -21,6 +21,7 @@
 #include "shell/panel.h"
 #include "screens/panels.h"
 #include "shell/platform.h"
+#include "shell/startup.h"
 #include "shell/timers.h"
 #include "support/sim.h"
 

@@ -9,6 +9,7 @@
 #include "flow/settings.h"
 #include "shell/assets.h"
 #include "shell/sheet_regions.h"
+#include "shell/startup.h"
 #include "support/test_support.h"
 
 class Startup : public ::testing::Test {
