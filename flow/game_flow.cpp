@@ -18,8 +18,6 @@
 #include "shell/platform.h"
 #include "shell/timers.h"
 
-// Panel types shown from here.
-
 // Key-repeat thresholds of the controls, in ms of inputTimer.
 enum { MOVE_REPEAT = 130, DROP_REPEAT = 180, ACCEL_REPEAT = 7, THROW_REPEAT = 300 };
 

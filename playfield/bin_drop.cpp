@@ -136,6 +136,12 @@ static void settleBin()
     settlingEnded();
 }
 
+// Once a flight has landed, landed stays set for the rest of the walk, so the
+// bin is settled again after every later flight of this call: one of them
+// that lands too is settled after its landing, and for the others the pass
+// over the settled bin finds nothing. A landing inside a resolution's pause
+// (a nested call, matchesFound non-zero) is left to that resolution's next
+// detection pass, which covers the whole bin.
 void stepDropFlights()
 {
     int d = DROP_SPEED / framesPerSecond();
