@@ -258,6 +258,7 @@ wait_for_game_window() {
             done
         fi
         if [ -n "$line" ]; then
+            # shellcheck disable=SC2034  # read by the test scripts
             GAME_WINDOW="$line"
             return 0
         fi
@@ -360,6 +361,7 @@ wait_for_picture() {
         game_running || e2e_fail "the game ended before it showed a picture"
         file="$(screenshot "$3")"
         if [ "$(colour_count "$file")" -ge "$2" ]; then
+            # shellcheck disable=SC2034  # read by the test scripts
             PICTURE="$file"
             return 0
         fi
@@ -539,6 +541,7 @@ wait_for_message() {
         return 0
     fi
     # The text is xmessage's last argument.
+    # shellcheck disable=SC2034  # read by the test scripts
     MESSAGE_TEXT="$(tr '\0' '\n' <"/proc/$pid/cmdline" | tail -n +7)"
     while [ "$(now_ms)" -lt "$deadline" ] && [ -z "$(xdotool search --onlyvisible --class xmessage 2>/dev/null)" ]; do
         sleep 0.05
@@ -555,7 +558,7 @@ expect_eq() {
 # expect_only_files NAME...: the working directory holds nothing but the given names.
 expect_only_files() {
     local found
-    found="$(cd "$E2E_WORK" && ls -A | sort | tr '\n' ' ')"
+    found="$(cd "$E2E_WORK" && find . -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ')"
     local wanted
     wanted="$(printf '%s\n' "$@" | sed '/^$/d' | sort | tr '\n' ' ')"
     expect_eq "$found" "$wanted" "files in the working directory"

@@ -17,7 +17,7 @@ seed_config() {
 # setting and the default bindings; zwonk.hgh of its full size; nothing else.
 expect_files_whole() {
     local what=$1 section
-    expect_only_files $INPUTS zwonk.cfg zwonk.hgh
+    expect_only_files "${INPUTS[@]}" zwonk.cfg zwonk.hgh
     for section in misc sound keys; do
         grep -q "^\[$section\]" "$E2E_WORK/zwonk.cfg" || e2e_fail "$what: zwonk.cfg has no [$section]: $(cat "$E2E_WORK/zwonk.cfg")"
     done
@@ -33,7 +33,7 @@ signal_case() {
     e2e_clear_work
     e2e_copy_run_files
     seed_config
-    INPUTS="$(cd "$E2E_WORK" && ls -A | grep -v '^zwonk.cfg$' || true)"
+    mapfile -t INPUTS < <(cd "$E2E_WORK" && find . -mindepth 1 -maxdepth 1 ! -name zwonk.cfg -printf '%f\n')
     game_start --seed 7 --windowed
     wait_for_game_window 20 windowed
     focus_game_window
@@ -73,7 +73,7 @@ x_server_lost() {
     e2e_clear_work
     e2e_copy_run_files
     seed_config
-    INPUTS="$(cd "$E2E_WORK" && ls -A | grep -v '^zwonk.cfg$' || true)"
+    mapfile -t INPUTS < <(cd "$E2E_WORK" && find . -mindepth 1 -maxdepth 1 ! -name zwonk.cfg -printf '%f\n')
     xvfb_start || e2e_fail "no private Xvfb"
     local own_pid=$XVFB_PID
     game_start --seed 7 --windowed
