@@ -16,17 +16,16 @@
 #include "shell/compositor.h"
 #include "shell/panel.h"
 #include "shell/platform.h"
+#include "shell/sheet_regions.h"
 #include "shell/timers.h"
 
-// The countdown digit: a 3 x 6 glyph per digit on the sprite sheet; each lit
-// pixel flood-fills one cell of the ramp picture in the digit's colour.
+// The countdown digit: a 3 x 6 glyph per digit, one below the other, in the
+// sheet's SHEET_COUNTDOWN_DIGITS; each lit pixel flood-fills one cell of the
+// ramp picture in the digit's colour.
 enum {
     NO_TILE_COUNTDOWN = 7,
     COUNTDOWN_SHOWN_FROM = 5,
     COUNTDOWN_STEP_TENTHS = 10,
-    DIGIT_GLYPH_X = 170,
-    DIGIT_GLYPH_Y = 320,
-    DIGIT_GLYPH_W = 3,
     DIGIT_GLYPH_H = 6,
     DIGIT_CELL_X = 220,
     DIGIT_CELL_DX = 40,
@@ -84,9 +83,10 @@ static void drawCountdownDigit(int digit)
 {
     BITMAP *sheet = assets.SpriteSheet;
     BITMAP *bg = assets.BackgroundSurface;
+    const SheetRegion &glyphs = sheetRegion(SHEET_COUNTDOWN_DIGITS);
     for (int y = 0; y < DIGIT_GLYPH_H; y++) {
-        for (int x = 0; x < DIGIT_GLYPH_W; x++) {
-            if (getpixel(sheet, DIGIT_GLYPH_X + x, DIGIT_GLYPH_Y + DIGIT_GLYPH_H * digit + y) == 0)
+        for (int x = 0; x < glyphs.w; x++) {
+            if (getpixel(sheet, glyphs.x + x, glyphs.y + DIGIT_GLYPH_H * digit + y) == 0)
                 continue;
             floodfill(bg, DIGIT_CELL_X + DIGIT_CELL_DX * x, DIGIT_CELL_Y + DIGIT_CELL_DY * y,
                       DIGIT_COLOUR_BASE + digit);
