@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "rules/game_state.h"
 #include "rules/missions.h"
@@ -57,3 +58,24 @@ const char *zwonkSaveBitmap(const char *name, struct BITMAP *bmp);
 // with SIGXFSZ, or, with ignoreSignal, makes the write fail. The child leaves
 // with status 0 when write returns.
 int writeInChild(const std::function<void()> &write, long limit, bool ignoreSignal);
+
+// The whole file, byte for byte ("" when it cannot be read).
+std::string readWholeFile(const std::string &path);
+
+// A fresh temporary working directory for the test, entered on construction,
+// left and removed on destruction. (Construct it after zwonkTestInit, whose
+// first call moves into the run folder.)
+class TempWorkDir {
+public:
+    TempWorkDir();
+    ~TempWorkDir();
+    TempWorkDir(const TempWorkDir &) = delete;
+    TempWorkDir &operator=(const TempWorkDir &) = delete;
+    void write(const char *name, const std::string &text) const;
+    static bool exists(const char *name);
+    static std::string read(const char *name);
+
+private:
+    char home_[1024];
+    char dir_[64];
+};
