@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <functional>
 #include <vector>
 
 #include "flow/settings.h"
@@ -38,14 +39,14 @@ std::vector<long> tickTimes(int frequency)
 // What the hook saw of the score while the tally ran: every change.
 std::vector<int> scoreSteps;
 int lastScore;
-void (*extraHook)();
+std::function<void()> extraHook;
 
 void watch()
 {
     if (game.score != lastScore)
         scoreSteps.push_back(game.score - lastScore);
     lastScore = game.score;
-    if (extraHook != nullptr)
+    if (extraHook)
         extraHook();
 }
 
@@ -340,9 +341,9 @@ TEST_F(MissionEnd, BonusMissionOutOfTilesGoesOn)
     tenthsCounter = 11;
     EXPECT_EQ(checkGameEnd(), 0);
     EXPECT_EQ(game.bonusMissionFinished, 1);
-    static int finishedWhileDark;
+    int finishedWhileDark{};
     finishedWhileDark = -1;
-    extraHook = [] {
+    extraHook = [&] {
         if (finishedWhileDark < 0 && settings.Rampcolor == 0)
             finishedWhileDark = game.bonusMissionFinished;
     };

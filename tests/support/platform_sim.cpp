@@ -38,7 +38,7 @@ static char held[KEY_MAX];
 static int keyBuffer[64];
 static int bufferHead = 0;
 static int bufferTail = 0;
-static SimTickHook tickHook = NULL;
+static SimTickHook tickHook;
 static std::function<void()> presentHook;
 static std::function<void(const SimSound &)> soundHook;
 static PadState pad = 0;
@@ -66,7 +66,7 @@ void simReset()
     nextEvent = 0;
     memset(held, 0, sizeof held);
     bufferHead = bufferTail = 0;
-    tickHook = NULL;
+    tickHook = nullptr;
     presentHook = nullptr;
     soundHook = nullptr;
     pad = 0;
@@ -131,7 +131,7 @@ void simSetKey(int scancode, int down)
 
 void simSetTickHook(SimTickHook hook)
 {
-    tickHook = hook;
+    tickHook = std::move(hook);
 }
 
 void simSetPresentHook(std::function<void()> hook)
@@ -238,7 +238,7 @@ void platformIdle()
             setPad(-e.scancode - 1, e.down);
         }
     }
-    if (tickHook != NULL)
+    if (tickHook)
         tickHook();
     if (timeLimit > 0 && simNow > timeLimit) {
         fprintf(stderr, "simulated time limit of %ld ms passed\n", timeLimit);

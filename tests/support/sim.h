@@ -51,8 +51,10 @@ void simPadAt(long at, int input, int down);
 // Set the held state directly (for a robot player driving from the tick hook).
 void simSetKey(int scancode, int down);
 
-// Called once per simulated millisecond after the counters advanced.
-typedef void (*SimTickHook)();
+// Called once per simulated millisecond after the counters advanced. A test
+// may hand it a lambda that captures its own variables (simReset, and so
+// zwonkTestResetState, drops it; clear it before they go out of scope).
+typedef std::function<void()> SimTickHook;
 void simSetTickHook(SimTickHook hook);
 
 // Called at every presentation, after the frame went to the screen, and at
