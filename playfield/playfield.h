@@ -19,8 +19,16 @@ enum {
 
 // Five lanes over the bin's five columns; the bin has five rows. BinGrid
 // and its coordinate tables have a border of one cell all round.
-enum { LANE_COUNT = 5, BIN_COLUMNS = LANE_COUNT, BIN_ROWS = 5, BIN_SIZE = 7, RAMP_SLOTS = 210, EDGE_LINES = 12, EDGE_ROWS = 300 };
-static_assert(BIN_SIZE == BIN_COLUMNS + 2 && BIN_SIZE == BIN_ROWS + 2, "the bin's border of one cell");
+enum {
+    LANE_COUNT = 5,
+    BIN_COLUMNS = LANE_COUNT,
+    BIN_ROWS = 5,
+    BIN_SIZE = BIN_ROWS + 2,
+    RAMP_SLOTS = 210,
+    EDGE_LINES = 12,
+    EDGE_ROWS = 300
+};
+static_assert(BIN_COLUMNS == BIN_ROWS, "a square bin: BinGrid is BIN_SIZE each way");
 
 // [column][row]; interior 1-5, border always 0. Row 1 is the top row.
 extern int32_t BinGrid[BIN_SIZE][BIN_SIZE];

@@ -66,6 +66,8 @@ void drawBanner()
 {
     BITMAP *overlay = assets.OverlaySurface;
     int lang = languageRow();
+    // The field's clearing reaches one column past the region, into the goal
+    // strip's first column.
     rectfill(overlay, RegionLeft, BannerFieldTop, RegionRight + 1, BannerFieldBottom, 0);
     // The text is drawn transparently from y 0 and its glyphs reach past the
     // field above and below: clear every row of its text box as well (within
