@@ -114,6 +114,7 @@ protected:
         simSetTickHook(nullptr);
         robotStop();
         simSetKey(KEY_ESC, 0);
+        ASSERT_TRUE(work->leave());
         work.reset();
         zwonkTestResetState();
     }

@@ -211,13 +211,21 @@ TempWorkDir::TempWorkDir()
         abort();
 }
 
+bool TempWorkDir::leave()
+{
+    if (left_)
+        return true;
+    left_ = true;
+    if (chdir(home_) != 0)
+        return false;
+    std::string cmd = std::string("rm -rf '") + dir_ + "'";
+    return system(cmd.c_str()) == 0;
+}
+
 TempWorkDir::~TempWorkDir()
 {
-    if (chdir(home_) != 0)
-        return;
-    std::string cmd = std::string("rm -rf '") + dir_ + "'";
-    if (system(cmd.c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", dir_);
+    if (!leave())
+        fprintf(stderr, "could not leave and remove %s\n", dir_);
 }
 
 void TempWorkDir::write(const char *name, const std::string &text) const

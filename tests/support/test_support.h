@@ -62,8 +62,9 @@ int writeInChild(const std::function<void()> &write, long limit, bool ignoreSign
 // The whole file, byte for byte ("" when it cannot be read).
 std::string readWholeFile(const std::string &path);
 
-// A fresh temporary working directory for the test, entered on construction,
-// left and removed on destruction. (Construct it after zwonkTestInit, whose
+// A fresh temporary working directory for the test, entered on construction
+// (a failure ends the test program), left and removed by leave() (false when
+// that failed) or on destruction. (Construct it after zwonkTestInit, whose
 // first call moves into the run folder.)
 class TempWorkDir {
 public:
@@ -71,6 +72,7 @@ public:
     ~TempWorkDir();
     TempWorkDir(const TempWorkDir &) = delete;
     TempWorkDir &operator=(const TempWorkDir &) = delete;
+    bool leave();
     void write(const char *name, const std::string &text) const;
     static bool exists(const char *name);
     static std::string read(const char *name);
@@ -78,4 +80,5 @@ public:
 private:
     char home_[1024];
     char dir_[64];
+    bool left_ = false;
 };

@@ -28,6 +28,7 @@ protected:
     }
     void TearDown() override
     {
+        ASSERT_TRUE(work->leave());
         work.reset();
     }
     static void writeFile(const std::string &text)

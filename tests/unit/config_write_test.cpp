@@ -72,6 +72,7 @@ protected:
     }
     void TearDown() override
     {
+        ASSERT_TRUE(work->leave());
         work.reset();
         settings = DefaultSettings;
         setDefaultKeys();

@@ -156,7 +156,11 @@ protected:
         zwonkTestResetState();
         work.emplace();
     }
-    void TearDown() override { work.reset(); }
+    void TearDown() override
+    {
+        ASSERT_TRUE(work->leave());
+        work.reset();
+    }
     std::optional<TempWorkDir> work;
 };
 
