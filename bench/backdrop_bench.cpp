@@ -12,6 +12,7 @@
 #include "rules/game_state.h"
 #include "shell/assets.h"
 #include "shell/compositor.h"
+#include "shell/startup.h"
 #include "shell/timers.h"
 #include "support/test_support.h"
 

@@ -41,7 +41,6 @@ cleanup() {
 }
 trap cleanup EXIT
 xvfb_start
-clock_ticks="$(getconf CLK_TCK)"
 
 # Microseconds of the monotonic clock, the clock of the game's frame log.
 monotonic_us() {
@@ -85,12 +84,12 @@ differs() {
 # press_until KEY REGION BEFORE: presses KEY, each time waiting up to 1.5 s
 # for the screen region to differ from the picture BEFORE; 20 s at most.
 press_until() {
-    local key=$1 region=$2 before=$3 deadline=$((SECONDS + 20)) t
+    local key=$1 region=$2 before=$3 deadline=$((SECONDS + 20))
     while [ "$SECONDS" -lt "$deadline" ]; do
         xdotool keydown "$key"
         sleep 0.15
         xdotool keyup "$key"
-        for t in 1 2 3 4 5 6 7; do
+        for _ in 1 2 3 4 5 6 7; do
             sleep 0.2
             screen_crop "$region" "$tmp/now.png"
             differs "$before" "$tmp/now.png" && return 0

@@ -27,7 +27,9 @@ source "$root/tests/e2e/xvfb.sh"
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/zwonk-scale-cost.XXXXXX")"
 game=""
 cleanup() {
-    [ -n "$game" ] && kill -- "-$game" 2>/dev/null || true
+    if [ -n "$game" ]; then
+        kill -- "-$game" 2>/dev/null || true
+    fi
     xvfb_stop
     rm -rf "$tmp"
 }

@@ -72,7 +72,7 @@ static void BM_SettingsScreenAllocations(benchmark::State &state)
             tap(600, KEY_UP);
             tap(800, KEY_UP);
             tap(6000, KEY_ESC);
-            soundSettings(0);
+            soundSettings(false);
             break;
         case 1:
             tap(600, KEY_UP);

@@ -58,7 +58,7 @@ struct ConfigEntry {
 // In the order the entries are read and written.
 static const ConfigEntry Entries[] = {
     {"misc", "FPS", Conversion::Range, 1, 127, &Settings::FPS, nullptr},
-    {"misc", "language", Conversion::Language, 0, 3, &Settings::language, nullptr},
+    {"misc", "language", Conversion::Language, LANGUAGE_ENGLISH, LANGUAGE_UNCHOSEN, &Settings::language, nullptr},
     {"misc", "show_stats", Conversion::Flag, 0, 1, nullptr, &Settings::show_stats},
     {"misc", "show_scoring", Conversion::Flag, 0, 1, nullptr, &Settings::show_scoring},
     {"misc", "Bordercolor1", Conversion::Range, 0, 255, nullptr, &Settings::Bordercolor1},
@@ -147,7 +147,7 @@ static void readEntry(const ConfigEntry &e, const char *text)
             value = v != 0 ? 1 : 0;
             break;
         case Conversion::Language:
-            value = (v == 0 || v == 1 || v == 3) ? (int)v : 3;
+            value = (v == LANGUAGE_ENGLISH || v == LANGUAGE_GERMAN || v == LANGUAGE_UNCHOSEN) ? (int)v : LANGUAGE_UNCHOSEN;
             break;
         }
     }
@@ -239,7 +239,7 @@ static void setConfigSource()
     set_config_data(text, (int)got);
 }
 
-void configKeys(int write)
+void configKeys(bool write)
 {
     for (int i = 0; i < KEY_ACTION_COUNT; i++) {
         if (write)
@@ -373,7 +373,7 @@ void readConfig()
     for (const ConfigEntry &e : Entries)
         readEntry(e, get_config_string(e.section, e.name, nullptr));
     readMidiWord(get_config_string(MidiSection, MidiEntry, nullptr));
-    configKeys(0);
+    configKeys(false);
     pop_config_state();
 }
 
@@ -602,7 +602,7 @@ static bool writeValuesIntoTemporaryFile()
     for (const ConfigEntry &e : Entries)
         writeEntry(e);
     set_config_string(MidiSection, MidiEntry, midiPlayerName());
-    configKeys(1);
+    configKeys(true);
     uint32_t expected = fingerprint();
     // Popping the state makes the library write the changed file to disk.
     errno = 0;

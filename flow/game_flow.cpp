@@ -18,8 +18,6 @@
 #include "shell/platform.h"
 #include "shell/timers.h"
 
-// Panel types shown from here.
-
 // Key-repeat thresholds of the controls, in ms of inputTimer.
 enum { MOVE_REPEAT = 130, DROP_REPEAT = 180, ACCEL_REPEAT = 7, THROW_REPEAT = 300 };
 
@@ -95,7 +93,7 @@ static bool pauseGame()
         composeFrame(FrameKind::GameWithPanel);
         if (keyDown(KEY_LEFT)) {
             zoomPanelShut(500);
-            soundSettings(1);
+            soundSettings(true);
             panelShown = false;
             escapeFromSettings = keyDown(KEY_ESC) != 0;
         }

@@ -67,9 +67,6 @@ enum {
 };
 static const int PromptHeadingY[2] = {100, 150};
 
-// The language value stored for "never chosen".
-enum { LANGUAGE_UNCHOSEN = 3 };
-
 static void acknowledgeKey(BITMAP *scr)
 {
     if (keyPressed())
@@ -122,7 +119,7 @@ static void askLanguage(BITMAP *scr)
     while (!keyDown(KEY_E) && !keyDown(KEY_D))
         platformIdle();
     readKey();
-    settings.language = keyDown(KEY_E) ? 0 : 1;
+    settings.language = keyDown(KEY_E) ? LANGUAGE_ENGLISH : LANGUAGE_GERMAN;
 }
 
 void loadingScreen()

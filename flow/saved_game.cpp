@@ -23,6 +23,8 @@ enum {
     AT_FIRST_STATISTIC = 5,   // counters 1 to 11 of the statistics
 };
 
+PACKFILE *savedGameFile = nullptr;
+
 static char path[PLAYER_FILE_PATH_CAPACITY] = "zwonk.sav";
 
 const char *savedGamePath()

@@ -19,6 +19,11 @@ bool savedGameAvailable();
 // changed, when there is none.
 bool loadGame();
 
+// The saved-game file that is open while the components' save (999) and
+// load (998) operations run.
+struct PACKFILE;
+extern struct PACKFILE *savedGameFile;
+
 // The file's name, "zwonk.sav" in the working directory unless set.
 const char *savedGamePath();
 void setSavedGamePath(const char *path);

@@ -10,7 +10,7 @@
 enum class MidiPlayer : uint8_t { Software = 0, Device = 1, Off = 2 };
 
 struct Settings {
-    int8_t language;      // 0 English, 1 German, 3 not chosen yet (shown as German)
+    int8_t language;      // a Language: English, German, or not chosen yet (shown as German)
     int8_t music;         // 0-10
     int8_t zwonk;         // ramp click volume, 0-10
     int8_t drop;          // bin landing volume, 0-10
@@ -26,6 +26,10 @@ struct Settings {
     uint8_t tile_symbols; // 0 or 1: a symbol of its own on each tile colour
 };
 
+// The values of the language setting; the loading screen asks for one while
+// it is LANGUAGE_UNCHOSEN.
+enum Language { LANGUAGE_ENGLISH = 0, LANGUAGE_GERMAN = 1, LANGUAGE_UNCHOSEN = 3 };
+
 enum KeyAction { KEY_ACTION_LEFT = 0, KEY_ACTION_RIGHT, KEY_ACTION_DROP, KEY_ACTION_ACCEL, KEY_ACTION_THROW, KEY_ACTION_COUNT };
 
 struct KeyBindings {
@@ -39,7 +43,7 @@ extern KeyBindings keyBindings;
 extern const Settings DefaultSettings;
 
 // Row of every bilingual table: 0 for English, 1 for any other language value.
-inline int languageRow() { return settings.language == 0 ? 0 : 1; }
+inline int languageRow() { return settings.language == LANGUAGE_ENGLISH ? 0 : 1; }
 
 void setDefaultKeys();
 // The built-in key of an action (KeyAction).
@@ -72,7 +76,7 @@ inline int framesPerSecond() { return settings.FPS < 1 ? 1 : settings.FPS; }
 // zwonk.cfg
 void readConfig();
 void writeConfig();
-void configKeys(int write);
+void configKeys(bool write);
 void createConfigIfMissing();
 // The "midi" entry alone, for the start of the sound system (readConfig
 // reads it too): "software", "device" or "none"; anything else is software.

@@ -32,12 +32,8 @@ static const OfferLine SaveFailed[2][OFFER_LINES] = {
     {{"Spiel konnte nicht", 100, 400}, {"gespeichert werden", 100, 430}, {"", 0, 0}},
 };
 
-// The panel's place and size, and the timing of its turns.
+// The timing of the panel's turns.
 enum {
-    PANEL_W = 200,
-    PANEL_H = 200,
-    PANEL_X = 375,
-    PANEL_Y = 420,
     FIRST_PERIOD_MS = 4000,
     HINT_PERIOD_MS = 3000,
     BRIEFING_PERIOD_MS = 5000,
@@ -107,7 +103,7 @@ static int waitForKey(bool offerSave)
 {
     clearKeyBuffer();
     saveFailedShown = false;
-    openPanel(PANEL_W, PANEL_H, PANEL_X, PANEL_Y, PanelType::ModeBanner, 0);
+    openPanel(WAITING_PANEL_W, WAITING_PANEL_H, WAITING_PANEL_X, WAITING_PANEL_Y, PanelType::ModeBanner, 0);
     if (!offerSave)
         zoomPanelOpen(OPEN_MS);
     panelTimer = 0;

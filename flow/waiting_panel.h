@@ -3,6 +3,9 @@
 
 #include "screens/panel_types.h"
 
+// The panel's place and size on the frame.
+enum { WAITING_PANEL_W = 200, WAITING_PANEL_H = 200, WAITING_PANEL_X = 375, WAITING_PANEL_Y = 420 };
+
 // Shows the coming mission's briefing and, while the player waits, hints in
 // turn; any key starts the mission. With offerSave (between missions) F4
 // saves the game. Returns 1 when the game was saved, 0 when the mission

@@ -144,8 +144,9 @@ int insertScore()
     int r = 1;
     while (r <= HIGH_SCORE_PLACES && table.place[r - 1].score > score)
         r++;
-    // Among equal scores the new game passes those that got less far, but
-    // not those without a second value.
+    // Among equal scores the new game ranks below those with a smaller
+    // second value, but above the first with an equal or greater one or
+    // with none (0).
     while (r <= HIGH_SCORE_PLACES && table.place[r - 1].score == score && table.place[r - 1].second < second &&
            table.place[r - 1].second != 0)
         r++;

@@ -13,6 +13,7 @@
 #include "rules/zwonks.h"
 #include "shell/assets.h"
 #include "shell/platform.h"
+#include "shell/sheet_regions.h"
 
 enum { DROP_START_Y = 300, DROP_SPEED = 525 };   // speed in pixels per second
 enum { LANDING_FREQUENCY = 1000 };
@@ -40,10 +41,10 @@ DropFlight dropFlights[DROP_FLIGHTS];
 
 static inline bool freeCell(int v) { return v == CELL_EMPTY || v == CELL_RESERVED; }
 
-int startDropFlight(int lane, int code, int row)
+bool startDropFlight(int lane, int code, int row)
 {
-    if (lane < 1 || lane > 5 || row < 1 || row > 5)
-        return 0;
+    if (lane < 1 || lane > BIN_COLUMNS || row < 1 || row > BIN_ROWS)
+        return false;
     for (DropFlight &f : dropFlights) {
         if (f.phase != 0)
             continue;
@@ -54,9 +55,9 @@ int startDropFlight(int lane, int code, int row)
         f.phase = 1;
         f.row = row;
         BinGrid[lane][row] = CELL_RESERVED;
-        return 1;
+        return true;
     }
-    return 0;   // all records busy: the tile stays on the paddle
+    return false;   // all records busy: the tile stays on the paddle
 }
 
 void clearDropFlights()
@@ -114,9 +115,9 @@ static bool fallIntoCell(DropFlight &f, int d)
 
 static void drawFlight(const DropFlight &f)
 {
-    int code = f.code == TILE_JOKER ? rand() % 12 + 1 : f.code;
-    masked_blit(assets.TileSurface, assets.ComposeBuffer, tileColumnX(code, f.code == TILE_JOKER), 70 * (f.frame - 1),
-                BinCellX[f.lane][1], f.y, 70, 70);
+    int code = f.code == TILE_JOKER ? jokerLook(JOKER_LOOKS) : f.code;
+    masked_blit(assets.TileSurface, assets.ComposeBuffer, tileColumnX(code, f.code == TILE_JOKER),
+                TileFrameSize * (f.frame - 1), BinCellX[f.lane][1], f.y, TileFrameSize, TileFrameSize);
 }
 
 // Detection and resolution until a pass finds nothing. Never nested: a
@@ -135,6 +136,12 @@ static void settleBin()
     settlingEnded();
 }
 
+// Once a flight has landed, landed stays set for the rest of the walk, so the
+// bin is settled again after every later flight of this call: one of them
+// that lands too is settled after its landing, and for the others the pass
+// over the settled bin finds nothing. A landing inside a resolution's pause
+// (a nested call, matchesFound non-zero) is left to that resolution's next
+// detection pass, which covers the whole bin.
 void stepDropFlights()
 {
     int d = DROP_SPEED / framesPerSecond();

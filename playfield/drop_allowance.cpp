@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "playfield/playfield.h"
+#include "flow/saved_game.h"
 #include "rules/zwonks.h"
 #include "shell/assets.h"
 #include "shell/timers.h"

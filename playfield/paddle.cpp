@@ -30,7 +30,12 @@ enum {
     MissedCatchableY = 419,   // a falling tile can still be caught up to here
     MissedSpeedUpY = 430,
     MissedGoneY = 820,
-    FallFrequency = 800   // the missed-tile sound's playback rate
+    FallFrequency = 800,  // the missed-tile sound's playback rate
+    MissedTileFrame = 3,  // a missed tile falls showing this tumbling frame
+    PaddleTileInsetX = 4, // the stacked tiles' flat pictures, 62 x 35, from this far into their column
+    PaddleTileRow = 521,
+    PaddleTileW = 62,
+    PaddleTileH = 35
 };
 
 MissedFlightRecord MissedFlight[MISSED_FLIGHTS];
@@ -39,12 +44,12 @@ ThrowFlightRecord ThrowFlight[THROW_FLIGHTS];
 int catchTile(int lane, int code)
 {
     if (lane != paddle.lane || paddle.count >= paddle.capacity)
-        return 1;
+        return TILE_NOT_CAUGHT;
     paddle.count++;
     paddle.items[paddle.count] = code;
     // The new stack shows already in the next presented frame.
     drawPaddle();
-    return 0;
+    return TILE_CAUGHT;
 }
 
 void dropTile()
@@ -52,11 +57,11 @@ void dropTile()
     if (paddle.count < 1)
         return;
     int lane = paddle.lane;
-    for (int row = 5; row >= 1; row--) {
+    for (int row = BIN_ROWS; row >= 1; row--) {
         if (BinGrid[lane][row] != CELL_EMPTY)
             continue;
         // With every drop flight busy the tile stays on the paddle.
-        if (startDropFlight(lane, paddle.items[paddle.count], row) == 0)
+        if (!startDropFlight(lane, paddle.items[paddle.count], row))
             return;
         paddle.count--;
         tileDropped(ProgressEvent::TileDroppedSaved);
@@ -97,8 +102,9 @@ void drawPaddle()
     }
 
     for (int i = 1; i <= n && i <= 5; i++) {
-        int code = paddle.items[i] == TILE_JOKER ? rand() % 12 + 1 : paddle.items[i];
-        blit(assets.TileSurface, frame, tileColumnX(code, paddle.items[i] == TILE_JOKER) + 4, 521, 63 * lane + 254, 19 * n - 21 * i + 369, 62, 35);
+        int code = paddle.items[i] == TILE_JOKER ? jokerLook(JOKER_LOOKS) : paddle.items[i];
+        blit(assets.TileSurface, frame, tileColumnX(code, paddle.items[i] == TILE_JOKER) + PaddleTileInsetX,
+             PaddleTileRow, 63 * lane + 254, 19 * n - 21 * i + 369, PaddleTileW, PaddleTileH);
     }
 }
 
@@ -122,7 +128,7 @@ void stepMissedFlights()
         if (f.y > MissedSpeedUpY)
             f.speed = (int)(f.speed + 105.0 / framesPerSecond());
         if (f.y <= MissedCatchableY) {
-            if (catchTile(f.lane, f.code) == 0)
+            if (catchTile(f.lane, f.code) == TILE_CAUGHT)
                 f.speed = 0;
         } else if (f.counted == 0) {
             playSample(OBJ_SAMPLE_FALL, volumeScale(settings.fall), EFFECT_PAN, FallFrequency, 0);
@@ -135,9 +141,10 @@ void stepMissedFlights()
         }
         if (f.y > MissedGoneY)
             f.speed = 0;
-        int code = f.code == TILE_JOKER ? rand() % 12 + 1 : f.code;
-        masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, tileColumnX(code, f.code == TILE_JOKER), 210, 70, 70,
-                            BinCellX[f.lane][1] + 4, f.y, 60, 60);
+        int code = f.code == TILE_JOKER ? jokerLook(JOKER_LOOKS) : f.code;
+        masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, tileColumnX(code, f.code == TILE_JOKER),
+                            TileFrameSize * MissedTileFrame, TileFrameSize, TileFrameSize, BinCellX[f.lane][1] + 4,
+                            f.y, 60, 60);
     }
 }
 
@@ -184,8 +191,8 @@ void stepThrowFlights()
         }
         int size = (60 * f.y) / 320 + bonus + 10;
         int x = BinCellX[f.lane][1] + (320 - f.y) * throwSpread[f.lane] / 180;
-        masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, 70 * (f.code - 1), 70 * (f.frame - 1), 70, 70, x,
-                            f.y, size, size);
+        masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, TileFrameSize * (f.code - 1),
+                            TileFrameSize * (f.frame - 1), TileFrameSize, TileFrameSize, x, f.y, size, size);
     }
 }
 

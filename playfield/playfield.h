@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 // Tile codes.
 enum {
@@ -16,7 +17,18 @@ enum {
     CELL_MARK = 1000
 };
 
-enum { LANE_COUNT = 5, BIN_SIZE = 7, RAMP_SLOTS = 210, EDGE_LINES = 12, EDGE_ROWS = 300 };
+// Five lanes over the bin's five columns; the bin has five rows. BinGrid
+// and its coordinate tables have a border of one cell all round.
+enum {
+    LANE_COUNT = 5,
+    BIN_COLUMNS = LANE_COUNT,
+    BIN_ROWS = 5,
+    BIN_SIZE = BIN_ROWS + 2,
+    RAMP_SLOTS = 210,
+    EDGE_LINES = 12,
+    EDGE_ROWS = 300
+};
+static_assert(BIN_COLUMNS == BIN_ROWS, "a square bin: BinGrid is BIN_SIZE each way");
 
 // [column][row]; interior 1-5, border always 0. Row 1 is the top row.
 extern int32_t BinGrid[BIN_SIZE][BIN_SIZE];
@@ -46,6 +58,11 @@ extern PaddleState paddle;
 
 enum JokerStateValue { JOKER_NONE = 0, JOKER_IN_PLAY = 1, JOKER_IN_BIN = 2 };
 extern int32_t JokerState;
+
+// The joker is drawn in a colour chosen anew at every drawing, one rand()
+// draw: any of the twelve pictures, on the ramp one of the first ten.
+enum { JOKER_LOOKS = 12, JOKER_RAMP_LOOKS = 10 };
+inline int jokerLook(int colours) { return rand() % colours + 1; }
 
 extern uint8_t rampDrained;
 
@@ -116,6 +133,9 @@ struct ThrowFlightRecord {
 };
 extern ThrowFlightRecord ThrowFlight[THROW_FLIGHTS];
 
+// What catchTile reports: the tile put on the paddle, or not taken (another
+// lane, or the stack full).
+enum { TILE_CAUGHT = 0, TILE_NOT_CAUGHT = 1 };
 int catchTile(int lane, int code);
 void dropTile();
 void throwBackTile();
@@ -128,9 +148,9 @@ void stepThrowFlights();
 void clearThrowFlights();
 
 // Bin drop and settling.
-// Returns 1 when the flight started, 0 when all ten records were busy (the
+// True when the flight started, false when all ten records were busy (the
 // drop is then ignored and the tile stays on the paddle).
-int startDropFlight(int lane, int code, int row);
+bool startDropFlight(int lane, int code, int row);
 void stepDropFlights();
 void clearDropFlights();
 

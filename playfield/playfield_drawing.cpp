@@ -96,8 +96,8 @@ int drawBin(int op)
 
     binFull = true;
     bool jokerDrawn = false;
-    for (int r = 5; r >= 1; r--) {
-        for (int c = 1; c <= 5; c++) {
+    for (int r = BIN_ROWS; r >= 1; r--) {
+        for (int c = 1; c <= BIN_COLUMNS; c++) {
             int v = BinGrid[c][r];
             if (v == CELL_EMPTY || v == CELL_RESERVED) {
                 binFull = false;
@@ -112,12 +112,12 @@ int drawBin(int op)
             }
             const bool joker = v == TILE_JOKER;
             if (joker) {
-                v = rand() % 12 + 1;
+                v = jokerLook(JOKER_LOOKS);
                 JokerState = JOKER_IN_BIN;
                 jokerDrawn = true;
             }
-            masked_blit(assets.TileSurface, assets.ComposeBuffer, tileColumnX(v, joker), row, BinCellX[c][r], BinCellY[c][r] + 30,
-                        70, 36);
+            masked_blit(assets.TileSurface, assets.ComposeBuffer, tileColumnX(v, joker), row, BinCellX[c][r],
+                        BinCellY[c][r] + 30, TileFrameSize, BinTileHeight);
         }
     }
     if (JokerState == JOKER_IN_BIN && !jokerDrawn)

@@ -14,8 +14,8 @@ uint8_t rampDrained = 0;
 
 void computeBinCells()
 {
-    for (int c = 1; c <= 5; c++) {
-        for (int r = 1; r <= 5; r++) {
+    for (int c = 1; c <= BIN_COLUMNS; c++) {
+        for (int r = 1; r <= BIN_ROWS; r++) {
             BinCellX[c][r] = 311 + 64 * (c - 1);
             BinCellY[c][r] = 482 + 22 * (r - 1);
         }
@@ -33,8 +33,8 @@ void resetPaddle()
 
 void clearBin()
 {
-    for (int c = 1; c <= 5; c++)
-        for (int r = 1; r <= 5; r++)
+    for (int c = 1; c <= BIN_COLUMNS; c++)
+        for (int r = 1; r <= BIN_ROWS; r++)
             BinGrid[c][r] = CELL_EMPTY;
 }
 

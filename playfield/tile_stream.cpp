@@ -199,9 +199,9 @@ static void dealTile()
 
     slot.frame = rand() % 5 + 1;
 
-    int lane = rand() % 5 + 1;
+    int lane = rand() % LANE_COUNT + 1;
     for (int draws = 1; lane == s.lastLane && draws < 3; draws++)
-        lane = rand() % 5 + 1;
+        lane = rand() % LANE_COUNT + 1;
     slot.lane = lane;
     s.lastLane = lane;
 
@@ -268,7 +268,7 @@ static int movementPass(int op)
                 s.reinsertCursor = i;
             if (slot.pos > RampBottom) {
                 slot.pos = 0;
-                if (catchTile(slot.lane, slot.code) != 0)
+                if (catchTile(slot.lane, slot.code) == TILE_NOT_CAUGHT)
                     startMissedFlight(slot.lane, slot.code);
             }
         }
@@ -285,9 +285,10 @@ static int movementPass(int op)
         double spread = (float)(pos * laneSpread[lane]) / 200.0;
         int size = (60 * pos) / 160 + 10;
         int centre = (EdgeTable[2 * lane - 1][pos] + EdgeTable[2 * lane][pos]) / 2;
-        int code = slot.code == TILE_JOKER ? rand() % 10 + 1 : slot.code;
+        int code = slot.code == TILE_JOKER ? jokerLook(JOKER_RAMP_LOOKS) : slot.code;
         int x = (int)((float)(centre - 5) + spread);
-        masked_stretch_blit(assets.TileSurface, bg, tileColumnX(code, slot.code == TILE_JOKER), 70 * slot.frame, 70, 70, x, pos, size, size);
+        masked_stretch_blit(assets.TileSurface, bg, tileColumnX(code, slot.code == TILE_JOKER), TileFrameSize * slot.frame,
+                            TileFrameSize, TileFrameSize, x, pos, size, size);
         if (op == STREAM_REMOVE_ONE && !freed) {
             slot.pos = 0;
             result = 10;

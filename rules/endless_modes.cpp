@@ -119,12 +119,14 @@ void earnProperty(int zwonker)
         property() += zwonker;
 }
 
-int propertyFigureColour(int value)
+// What the strip shows for a property: the figure colour (-1, the font's own,
+// or 12) and whether the warning flashes up.
+static int propertyFigureColour(int value)
 {
     return value <= PROPERTY_RED_TOP ? RED_FIGURES : OWN_COLOURS;
 }
 
-bool propertyWarningShown(int value)
+static bool propertyWarningShown(int value)
 {
     return value >= 0 && value <= PROPERTY_WARNING_TOP;
 }

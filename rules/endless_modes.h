@@ -52,11 +52,6 @@ void taxForZwonk(int length, bool &taxRaised);
 // Zwonker earned by a resolution goes to property as well (zwonker mode).
 void earnProperty(int zwonker);
 
-// What the strip shows for a property: the figure colour (-1, the font's own,
-// or 12) and whether the warning flashes up.
-int propertyFigureColour(int property);
-bool propertyWarningShown(int property);
-
 // The goal strip's contents in the endless modes, into the strip area of the
 // overlay (already cleared); the property warning goes into the frame being
 // composed.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "flow/settings.h"
+#include "flow/waiting_panel.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
 #include "screens/panels.h"
@@ -15,17 +16,16 @@
 #include "shell/compositor.h"
 #include "shell/panel.h"
 #include "shell/platform.h"
+#include "shell/sheet_regions.h"
 #include "shell/timers.h"
 
-// The countdown digit: a 3 x 6 glyph per digit on the sprite sheet; each lit
-// pixel flood-fills one cell of the ramp picture in the digit's colour.
+// The countdown digit: a 3 x 6 glyph per digit, one below the other, in the
+// sheet's SHEET_COUNTDOWN_DIGITS; each lit pixel flood-fills one cell of the
+// ramp picture in the digit's colour.
 enum {
     NO_TILE_COUNTDOWN = 7,
     COUNTDOWN_SHOWN_FROM = 5,
     COUNTDOWN_STEP_TENTHS = 10,
-    DIGIT_GLYPH_X = 170,
-    DIGIT_GLYPH_Y = 320,
-    DIGIT_GLYPH_W = 3,
     DIGIT_GLYPH_H = 6,
     DIGIT_CELL_X = 220,
     DIGIT_CELL_DX = 40,
@@ -46,9 +46,9 @@ enum {
 
 // The tally: points per tile of each row, the missions bonus, the step delays.
 enum {
-    RAMP_TILE_POINTS = 10,
-    PADDLE_TILE_POINTS = 10,
-    BIN_TILE_POINTS = 5,
+    RAMP_TILE_POINTS = TallyTilePoints[0],
+    PADDLE_TILE_POINTS = TallyTilePoints[1],
+    BIN_TILE_POINTS = TallyTilePoints[2],
     MISSIONS_BONUS_PER_MISSION = 25,
     MISSIONS_BONUS_BASE = 75,
     TALLY_STEP_MS = 30,
@@ -83,15 +83,18 @@ static void drawCountdownDigit(int digit)
 {
     BITMAP *sheet = assets.SpriteSheet;
     BITMAP *bg = assets.BackgroundSurface;
+    const SheetRegion &glyphs = sheetRegion(SHEET_COUNTDOWN_DIGITS);
     for (int y = 0; y < DIGIT_GLYPH_H; y++) {
-        for (int x = 0; x < DIGIT_GLYPH_W; x++) {
-            if (getpixel(sheet, DIGIT_GLYPH_X + x, DIGIT_GLYPH_Y + DIGIT_GLYPH_H * digit + y) == 0)
+        for (int x = 0; x < glyphs.w; x++) {
+            if (getpixel(sheet, glyphs.x + x, glyphs.y + DIGIT_GLYPH_H * digit + y) == 0)
                 continue;
             floodfill(bg, DIGIT_CELL_X + DIGIT_CELL_DX * x, DIGIT_CELL_Y + DIGIT_CELL_DY * y,
                       DIGIT_COLOUR_BASE + digit);
         }
     }
 }
+
+static void showFailure(PanelType panelType);
 
 int checkGameEnd()
 {
@@ -135,7 +138,8 @@ int checkGameEnd()
     return 0;
 }
 
-void showFailure(PanelType panelType)
+// The failure panel zooms in, turns into "game over" and zooms shut.
+static void showFailure(PanelType panelType)
 {
     lastFailure = panelType;
     zoomPanelFrom(END_PANEL_CENTRE_X, END_PANEL_DISTANCE, END_PANEL_W, END_PANEL_H, panelType, 1000);
@@ -153,7 +157,9 @@ int missionsBonus(int missionNumber)
     return MISSIONS_BONUS_PER_MISSION * missionNumber + MISSIONS_BONUS_BASE;
 }
 
-void tallyPanelUpdate(int missionsBonusLeft, int tileBonus, int rowCount, int row)
+// The tally panel with the bonuses left, the tiles of the row so far and the
+// row (0 while the bonuses pour into the score), and its tick.
+static void tallyPanelUpdate(int missionsBonusLeft, int tileBonus, int rowCount, int row)
 {
     renderPanel(PanelType::TileBonusTally, missionsBonusLeft, tileBonus, rowCount, row);
     playSample(OBJ_SAMPLE_TALLY_TICK, TALLY_VOLUME, TALLY_PAN,
@@ -215,7 +221,9 @@ static void transfer(Tally &t, int &amount, const TransferLines &lines)
     }
 }
 
-void missionTally()
+// The tally of an accomplished mission: the tiles in play and the missions
+// bonus into the score.
+static void missionTally()
 {
     Tally t = {missionsBonus(game.missionNumber), 0, 0, false};
 
@@ -269,8 +277,8 @@ void missionTally()
     t.rowCount = 0;
 
     // Row 3: every occupied bin cell, top row first.
-    for (int r = 1; r <= 5; r++) {
-        for (int c = 1; c <= 5; c++) {
+    for (int r = 1; r <= BIN_ROWS; r++) {
+        for (int c = 1; c <= BIN_COLUMNS; c++) {
             if (BinGrid[c][r] == CELL_EMPTY)
                 continue;
             t.rowCount++;
@@ -286,9 +294,10 @@ void missionTally()
     setMission(-1);
     zoomPanelShut(500);
     plainPanel = false;
-    openPanel(200, 200, 60, 270, PanelType::ModeBanner, 0);
+    // The next mission's banner comes in where its waiting panel stands.
+    openPanel(WAITING_PANEL_W, WAITING_PANEL_H, 60, 270, PanelType::ModeBanner, 0);
     zoomPanelOpen(500);
-    movePanel(375, 420, 1000);
+    movePanel(WAITING_PANEL_X, WAITING_PANEL_Y, 1000);
 }
 
 void missionSuccess()

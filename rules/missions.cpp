@@ -15,6 +15,8 @@
 
 enum { STRIP_LEFT = 390, STRIP_TOP = 10, STRIP_RIGHT = 710, STRIP_BOTTOM = 70, STRIP_CENTRE = 550 };
 
+static void loadMission();
+
 void setMission(int n)
 {
     game.missionNumber = n < 0 ? game.missionNumber + 1 : n;
@@ -23,7 +25,9 @@ void setMission(int n)
         loadMission();
 }
 
-void loadMission()
+// The mission's row of the table into the game record (in zwonker mode the
+// counters of the mode started too), its goal strip drawn.
+static void loadMission()
 {
     // Past the last mission there is no row to read.
     if (game.missionNumber > MISSION_COUNT) {

@@ -49,7 +49,6 @@ extern const char *const GoalHeading[2];
 extern const char *const BonusGoalHeading[2];
 
 void setMission(int n);
-void loadMission();
 void reportProgress(ProgressEvent event, int amount);
 int checkMissionComplete();
 void drawGoalStrip();
@@ -62,12 +61,7 @@ void drawBanner();
 
 // End of a mission or a game.
 void missionSuccess();   // the success sequence of an accomplished mission
-void missionTally();     // its tally: the tiles in play and the missions bonus into the score
 int missionsBonus(int missionNumber);
-// The tally panel with the bonuses left, the tiles of the row so far and the
-// row (0 while the bonuses pour into the score), and its tick.
-void tallyPanelUpdate(int missionsBonusLeft, int tileBonus, int rowCount, int row);
 int checkGameEnd();      // non-zero when the game is over; its failure panels have been shown
-void showFailure(PanelType panelType);
 // The failure panel of the last game that was lost (NoPanel before any).
 extern PanelType lastFailure;

@@ -9,6 +9,7 @@
 #include "rules/missions.h"
 #include "rules/zwonks.h"
 #include "shell/assets.h"
+#include "shell/frame_layers.h"
 #include "shell/number_text.h"
 #include "shell/palette.h"
 
@@ -16,15 +17,26 @@
 static const char *const ZwonkerBanner[2] = {"zwonker", "Zwonker"};
 static const char *const ManiacBanner[2] = {"maniac", "Maniac"};
 
+// Both live in the overlay's ScoreBoxRegion, which the compositor copies: the
+// banner along its top, the score box below; the numbers and the banner are
+// centred on one column.
+static const int RegionLeft = ScoreBoxRegion.x;
+static const int RegionRight = ScoreBoxRegion.x + ScoreBoxRegion.w - 1;
+static const int CentreX = ScoreBoxRegion.x + 86;
+static const int BoxLeft = ScoreBoxRegion.x + 10, BoxRight = ScoreBoxRegion.x + 160;
+static const int BoxTop = 100, BoxBottom = ScoreBoxRegion.y + ScoreBoxRegion.h;
+static const int ScoreTop = 89, ZwonkerTop = 182;
+static const int BannerTop = ScoreBoxRegion.y, BannerFieldTop = 10, BannerFieldBottom = 40;
+
 static void drawScoreBox()
 {
     BITMAP *overlay = assets.OverlaySurface;
-    rectfill(overlay, 230, 100, 380, 220, 0);
-    // The score's text box starts at y 89, above the box: clear those rows
-    // too, or a narrower score (0 at a new game) leaves the old digits' tops.
-    rectfill(overlay, 230, 89, 380, 99, 0);
-    drawNumberCentred(overlay, assets.NumberFont, (int)game.score, 306, 89, COLOUR_FONT_OWN, 0);
-    drawNumberCentred(overlay, assets.NumberFont, (int)game.zwonkerTotal, 306, 182, COLOUR_FONT_OWN, 0);
+    rectfill(overlay, BoxLeft, BoxTop, BoxRight, BoxBottom, 0);
+    // The score's text box starts above the box: clear those rows too, or a
+    // narrower score (0 at a new game) leaves the old digits' tops.
+    rectfill(overlay, BoxLeft, ScoreTop, BoxRight, BoxTop - 1, 0);
+    drawNumberCentred(overlay, assets.NumberFont, (int)game.score, CentreX, ScoreTop, COLOUR_FONT_OWN, 0);
+    drawNumberCentred(overlay, assets.NumberFont, (int)game.zwonkerTotal, CentreX, ZwonkerTop, COLOUR_FONT_OWN, 0);
 }
 
 // points 0 resets score and zwonker total first; negative points only redraw.
@@ -54,19 +66,21 @@ void drawBanner()
 {
     BITMAP *overlay = assets.OverlaySurface;
     int lang = languageRow();
-    rectfill(overlay, 220, 10, 390, 40, 0);
+    // The field's clearing reaches one column past the region, into the goal
+    // strip's first column.
+    rectfill(overlay, RegionLeft, BannerFieldTop, RegionRight + 1, BannerFieldBottom, 0);
     // The text is drawn transparently from y 0 and its glyphs reach past the
     // field above and below: clear every row of its text box as well (within
     // the region the compositor copies), or the old banner's edges stay
     // behind the new one.
-    rectfill(overlay, 220, 0, 389, text_height(assets.NumberFont) - 1, 0);
+    rectfill(overlay, RegionLeft, BannerTop, RegionRight, BannerTop + text_height(assets.NumberFont) - 1, 0);
     const char *text = nullptr;
     if (gameMode == GameMode::Zwonker)
         text = ZwonkerBanner[lang];
     else if (gameMode == GameMode::Maniac)
         text = ManiacBanner[lang];
     if (gameMode == GameMode::Mission)
-        drawNumberCentred(overlay, assets.NumberFont, (int)game.missionNumber, 306, 0, COLOUR_FONT_OWN, -1);
+        drawNumberCentred(overlay, assets.NumberFont, (int)game.missionNumber, CentreX, BannerTop, COLOUR_FONT_OWN, -1);
     else if (text != nullptr)
-        textout_centre_ex(overlay, assets.NumberFont, text, 306, 0, COLOUR_FONT_OWN, -1);
+        textout_centre_ex(overlay, assets.NumberFont, text, CentreX, BannerTop, COLOUR_FONT_OWN, -1);
 }

@@ -142,13 +142,13 @@ static void fiveCheck(int column, int row, Direction direction)
 void detectZwonks()
 {
     int32_t L[6];
-    for (int r = 1; r <= 5; r++) {
-        for (int c = 1; c <= 5; c++)
+    for (int r = 1; r <= BIN_ROWS; r++) {
+        for (int c = 1; c <= BIN_COLUMNS; c++)
             L[c] = BinGrid[c][r];
         scanLine(L, r, Direction::Horizontal);
     }
-    for (int c = 1; c <= 5; c++) {
-        for (int r = 1; r <= 5; r++)
+    for (int c = 1; c <= BIN_COLUMNS; c++) {
+        for (int r = 1; r <= BIN_ROWS; r++)
             L[r] = BinGrid[c][r];
         scanLine(L, c, Direction::Vertical);
     }

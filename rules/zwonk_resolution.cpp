@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <cstdio>
 
+#include "flow/saved_game.h"
 #include "flow/settings.h"
 #include "playfield/playfield.h"
 #include "rules/endless_modes.h"
@@ -39,7 +40,6 @@ enum { SOUND_FREQUENCY = 1000 };
 enum { BONUS_TILE_MARKED_ONCE = TILE_BONUS + CELL_MARK };
 
 MatchList matchList;
-PACKFILE *savedGameFile = nullptr;
 
 // Kinds recorded during the current resolution, in order, ended by 0.
 static int32_t pendingKinds[MATCH_CAPACITY + 1];
@@ -207,8 +207,8 @@ void resolveZwonks(int silent)
     // A silent pass (the scoring demonstration) counts nothing for the
     // mission and rewards nothing.
     int bonusTiles = 0;
-    for (int r = 1; r <= 5; r++) {
-        for (int c = 1; c <= 5; c++) {
+    for (int r = 1; r <= BIN_ROWS; r++) {
+        for (int c = 1; c <= BIN_COLUMNS; c++) {
             int v = BinGrid[c][r];
             if (v <= CELL_MARK)
                 continue;

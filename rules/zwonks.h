@@ -58,7 +58,5 @@ inline void scorePendingZwonks() { statisticsOp(0, STATS_SCORE_PENDING); }   // 
 inline void saveStatistics() { statisticsOp(0, STATS_SAVE); }
 inline void loadStatistics() { statisticsOp(0, STATS_LOAD); }
 
-// The saved-game file that is open while the save (999) and load (998)
-// operations run.
-struct PACKFILE;
-extern struct PACKFILE *savedGameFile;
+// The save (999) and load (998) operations write to and read from
+// savedGameFile (flow/saved_game.h).

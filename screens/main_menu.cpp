@@ -149,7 +149,7 @@ int mainMenu()
             redefineKeys();
             break;
         case ITEM_SETTINGS:
-            soundSettings(0);
+            soundSettings(false);
             break;
         default:
             return 1;

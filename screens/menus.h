@@ -26,10 +26,10 @@ int readDirectChoice(int count);
 // loaded for RestoredMission), 1 to go back to the main menu.
 int chooseMode();
 
-// Screens reached from the main menu.
-void redefineKeys();
-// While the prompts ask for the keys one after another the bindings are half
-// new: a program ended then keeps keysBeforeRedefinition.
+// Screens reached from the main menu (redefineKeys and the settings screens
+// in screens/panels.h). While the key redefinition's prompts ask for the keys
+// one after another the bindings are half new: a program ended then keeps
+// keysBeforeRedefinition.
 extern bool redefiningKeys;
 extern KeyBindings keysBeforeRedefinition;
 // The nine zwonk kinds shown in the bin; a typed key ends it early and is

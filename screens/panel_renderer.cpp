@@ -13,7 +13,6 @@
 bool plainPanel = false;
 
 static const int32_t CountdownStart[4] = {99, 99, 99, 10};
-static const int32_t TallyRatesStart[3] = {10, 10, 5};
 
 int32_t shutdownCountdown[4] = {99, 99, 99, 10};
 int32_t tallyCounts[3] = {0, 0, 0};
@@ -107,7 +106,7 @@ static void keepTallyRows(int value3, int line)
     if (line == 1) {
         tallyCounts[1] = tallyCounts[2] = 0;
         for (int r = 0; r < 3; r++)
-            tallyRates[r] = TallyRatesStart[r];
+            tallyRates[r] = TallyTilePoints[r];
     }
 }
 
@@ -139,7 +138,7 @@ void renderPanel(PanelType type, int value, int value2, int value3, int line)
     set_clip_rect(bg, PanelPictureX, PanelPictureY, PanelPictureX + PanelBox.width - 1,
                   PanelPictureY + PanelBox.height - 1);
     // The scoring sheet draws elsewhere and leaves the box as it is.
-    if (!(type == PanelType::ScoringLine && value == 10))
+    if (!(type == PanelType::ScoringLine && value == SCORING_SHEET))
         clearInterior();
     for (PanelCatalogue draw : Catalogues) {
         if (draw(type, value, value2, value3, line))

@@ -21,6 +21,9 @@ extern bool plainPanel;
 // whenever MissionsBonus or MainMenu is rendered.
 extern int32_t shutdownCountdown[4];
 // The three rows of the tile-bonus tally: tiles counted and points per tile.
+// Each row's points per tile: a tile still to come or on the ramp, on the
+// paddle, in the bin.
+inline constexpr int32_t TallyTilePoints[3] = {10, 10, 5};
 extern int32_t tallyCounts[3];
 extern int32_t tallyRates[3];
 
@@ -49,7 +52,7 @@ void drawTextLines(TextSurface surface, int first, const TextLine *lines);
 void applyBorderColours();
 
 int mainMenu();                 // non-zero when the player quits
-void soundSettings(int fromPause);
+void soundSettings(bool fromPause);
 
 // Key redefinition, from the main menu.
 void redefineKeys();

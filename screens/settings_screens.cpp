@@ -224,7 +224,7 @@ static bool visit(int (*screen)(), int8_t &selection)
     return false;
 }
 
-void soundSettings(int fromPause)
+void soundSettings(bool fromPause)
 {
     int8_t working[5];
     for (int i = 0; i < 5; i++)

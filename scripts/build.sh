@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by play.sh and test.sh with what the build is for:
 #
 #   source build.sh play|test
@@ -7,6 +8,7 @@
 # alone (a build folder made so has no tests: GoogleTest is not needed);
 # test: every package and every target, the tests among them. Sets root,
 # build and jobs.
+# With ZWONK_WERROR=ON (test.sh sets it) a compiler warning fails the build.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZWONK_BUILD_DIR:-$root/build}"
 cores="$(nproc)"
@@ -18,9 +20,9 @@ if [ "$1" = play ]; then
     # are there); a new one is made without.
     testing=()
     [ -f "$build/CMakeCache.txt" ] || testing=(-DBUILD_TESTING=OFF)
-    cmake -S "$root" -B "$build" -G Ninja "${testing[@]}"
+    cmake -S "$root" -B "$build" -G Ninja -DZWONK_WERROR="${ZWONK_WERROR:-OFF}" "${testing[@]}"
     ninja -C "$build" -j"$jobs" zwonk
 else
-    cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=ON
+    cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=ON -DZWONK_WERROR="${ZWONK_WERROR:-OFF}"
     ninja -C "$build" -j"$jobs"
 fi

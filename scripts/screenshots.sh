@@ -66,6 +66,7 @@ write_high_scores() {
     expect_eq "$(stat -c %s "$E2E_WORK/zwonk.hgh")" 541 "size of the prepared zwonk.hgh"
 }
 le32() {
+    # shellcheck disable=SC2059  # the format is made of the four bytes' octal escapes
     printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $((($1 >> 8) & 255)))\\$(printf %03o $((($1 >> 16) & 255)))\\$(printf %03o $((($1 >> 24) & 255)))"
 }
 
@@ -148,7 +149,7 @@ most_in() {
 play_by_eye() {
     local want=$1 seconds=$2
     local deadline=$(($(now_ms) + seconds * 1000)) shot="$E2E_TMP/play.miff" boxes="" l
-    local zwonks=0 drops=0 lane near target colour column
+    local zwonks=0 drops=0 lane near colour column
     local -A columns=()
     local next_columns=(2 4 3 1 5)
     for l in 1 2 3 4 5; do boxes="$boxes $(near_box "$l")"; done

@@ -11,8 +11,11 @@
 # ($ZWONK_BUILD_DIR-fuzz), each run for ZWONK_FUZZ_SECONDS (default 10) from
 # its seed corpus; a fault fails the run and leaves the input in the folder
 # named. ZWONK_FUZZ=0 leaves that stage out.
-# Extra arguments go to ctest (for example -R Config or -L e2e).
+# Extra arguments go to ctest (for example -R Config or -L e2e). The
+# ordinary build treats warnings as errors (ZWONK_WERROR=OFF allows them).
 set -euo pipefail
+
+ZWONK_WERROR="${ZWONK_WERROR:-ON}"
 
 # shellcheck source=build.sh
 source "$(dirname "${BASH_SOURCE[0]}")/build.sh" test

@@ -84,19 +84,3 @@ void bindDataObjects();
 
 int createSurfaces();      // 0 on success
 void destroySurfaces();
-void setUpPalette(int paletteOnly);
-// Recolours the tile template into TileSurface, with the tile symbols when
-// they are on; run again when the setting changes.
-void buildTileSurface();
-void buildSidePanel();
-
-// Start-up: library, graphics, sound, data file, surfaces, timers, fonts.
-// Returns 0 on success, 1 after a message has been shown.
-int initialise(int windowed);
-
-// The main sequence after initialise; returns the exit status.
-int runMainSequence();
-// Its steps around the intro: settings, side panel, palette and tiles, bin
-// cells before it; palette, overlays, score, mission and high scores after.
-void prepareBeforeIntro();
-void prepareAfterIntro();

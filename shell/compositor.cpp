@@ -20,13 +20,14 @@ bool backdropStepped = false;
 // The eyes blink in one frame of fifty.
 enum { BLINK_ONE_IN = 50 };
 
-void blitPanel()
+static void blitPanel()
 {
     masked_blit(assets.BackgroundSurface, assets.ComposeBuffer, PanelPictureX, PanelPictureY, PanelBox.x, PanelBox.y,
                 PanelBox.width, PanelBox.height);
 }
 
-bool layerShown(const FrameLayer &layer, FrameKind kind)
+// Whether a frame of the given kind, composed now, shows the layer.
+static bool layerShown(const FrameLayer &layer, FrameKind kind)
 {
     switch (layer.shown) {
     case SHOWN_ALWAYS:

@@ -25,8 +25,3 @@ extern bool backdropStepped;
 // composes the next one right after: the backdrop, then the layers of
 // FrameLayers (shell/frame_layers.h) that the kind and the game's state show.
 void composeFrame(FrameKind kind);
-void blitPanel();
-
-// Whether a frame of the given kind, composed now, shows the layer.
-struct FrameLayer;
-bool layerShown(const FrameLayer &layer, FrameKind kind);

@@ -6,6 +6,7 @@
 
 #include "shell/assets.h"
 #include "shell/platform.h"
+#include "shell/startup.h"
 
 enum { MaxScale = 4 };
 

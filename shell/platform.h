@@ -42,6 +42,15 @@ void platformExitSave();
 bool platformFocusLost();
 void platformForgetFocusLoss();
 
+// The paddle log (ZWONK_PADDLE_LOG, read by the end-to-end test of the
+// controls) records every change of the paddle's lane and stack; the game
+// names once, before the first idle call, where they are read.
+struct PaddleReading {
+    int lane;
+    int count;   // tiles on the paddle
+};
+void platformSetPaddleProbe(PaddleReading (*probe)());
+
 // Called once per pass by every polling loop. The real one brings the
 // counters up to date and sleeps until something a pass looks at is due (a
 // frame, the end of a wait, the tile stream's pass, a tenth, the next

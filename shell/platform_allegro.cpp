@@ -26,7 +26,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "playfield/playfield.h"
 #include "shell/assets.h"
 #include "shell/gamepad.h"
 #include "shell/timers.h"
@@ -213,6 +212,12 @@ static int paddleLogState = -1;   // -1 not looked at, 0 off, 1 on
 static FILE *paddleLog = NULL;
 static int loggedLane = -1;
 static int loggedCount = -1;
+static PaddleReading (*paddleProbe)() = NULL;
+
+void platformSetPaddleProbe(PaddleReading (*probe)())
+{
+    paddleProbe = probe;
+}
 
 static void logPaddle()
 {
@@ -221,10 +226,13 @@ static void logPaddle()
         paddleLog = (path != NULL && path[0] != '\0') ? fopen(path, "w") : NULL;
         paddleLogState = paddleLog != NULL ? 1 : 0;
     }
-    if (!paddleLogState || (paddle.lane == loggedLane && paddle.count == loggedCount))
+    if (!paddleLogState || paddleProbe == NULL)
         return;
-    loggedLane = paddle.lane;
-    loggedCount = paddle.count;
+    const PaddleReading now = paddleProbe();
+    if (now.lane == loggedLane && now.count == loggedCount)
+        return;
+    loggedLane = now.lane;
+    loggedCount = now.count;
     fprintf(paddleLog, "%lld %d %d\n", monotonicMicros(), loggedLane, loggedCount);
     fflush(paddleLog);
 }

@@ -1,5 +1,5 @@
 // Start-up, the main sequence and shut-down; the surfaces and the palette.
-#include "shell/assets.h"
+#include "shell/startup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "rules/missions.h"
 #include "screens/menus.h"
 #include "screens/panels.h"
+#include "shell/assets.h"
 #include "shell/frame_layers.h"
 #include "shell/platform.h"
 #include "shell/sequences.h"
@@ -111,7 +112,7 @@ void destroySurfaces()
     }
 }
 
-void setUpPalette(int paletteOnly)
+void setUpPalette(bool paletteOnly)
 {
     for (int i = 0; i < TILE_SHADES_COUNT; i++)
         set_color(TILE_SHADES_FIRST + i, &TileColourTable[i]);
@@ -189,8 +190,14 @@ static const char *useDataFolder()
     return path;
 }
 
+static PaddleReading readPaddle()
+{
+    return PaddleReading{paddle.lane, paddle.count};
+}
+
 int initialise(int windowed)
 {
+    platformSetPaddleProbe(readPaddle);
     const char *dataFile = useDataFolder();
     if (platformInitLibrary() != 0) {
         // Without the library there is no message box; say it on stderr.
@@ -256,13 +263,13 @@ void prepareBeforeIntro()
     // From here on the settings in memory are the player's: leaving keeps them.
     platformSetExitSave(saveAtExit);
     buildSidePanel();
-    setUpPalette(0);
+    setUpPalette(false);
     computeBinCells();
 }
 
 void prepareAfterIntro()
 {
-    setUpPalette(1);
+    setUpPalette(true);
     clear_to_color(assets.OverlaySurface, 0);
     applyBorderColours();
     resetScore();

@@ -35,6 +35,7 @@
 #include "shell/frame_layers.h"
 #include "shell/panel.h"
 #include "shell/platform.h"
+#include "shell/startup.h"
 #include "support/sim.h"
 
 // The layers a frame shows at the start of a mission game, back to front:
@@ -90,6 +91,56 @@ static void startMissionGame()
     gameMode = GameMode::Mission;
     prepareGame();
     game.bankruptPending = 0;
+}
+
+// A handful of layers measured by hand from the list of the frame's layers
+// (source rectangle, place in the frame), written out here instead of taken
+// from FrameLayers: the reference built from the table is held against them,
+// so a wrong entry of the table cannot make a wrong reference.
+struct MeasuredLayer {
+    FrameLayerId id;
+    LayerSource source;
+    int sx, sy, w, h, fx, fy;
+};
+static const MeasuredLayer MeasuredLayers[] = {
+    {LAYER_CORNER_PLATE, LAYER_FROM_SHEET, 5, 795, 170, 70, 850, 720},
+    {LAYER_RAMP_UPPER, LAYER_FROM_BACKGROUND, 61, 0, 400, 350, 276, 150},
+    {LAYER_ALLOWANCE_STRIP, LAYER_FROM_BACKGROUND, 104, 540, 312, 19, 315, 331},
+    {LAYER_SIDE_PANEL, LAYER_FROM_BACKGROUND, 600, 250, 271, 414, 750, 260},
+    {LAYER_SCORE_BOX, LAYER_FROM_OVERLAY, 220, 0, 170, 220, 798, 380},
+    {LAYER_BIN_FRONT, LAYER_FROM_SHEET, 75, 680, 404, 110, 272, 678},
+    {LAYER_GOAL_STRIP, LAYER_FROM_OVERLAY, 390, 0, 320, 65, 315, 695},
+};
+
+// Every pixel the reference gives one of the measured layers lies in its
+// measured place and shows its measured source; each has some. Returns the
+// first layer that does not, or nullptr.
+static const char *unlikeMeasured(BITMAP *frame)
+{
+    for (const MeasuredLayer &m : MeasuredLayers) {
+        int index = -1;
+        for (int i = 0; i < LayerCount; i++)
+            if (StartLayers[i] == m.id)
+                index = i;
+        const char *name = FrameLayers[m.id].name;
+        if (index < 0)
+            return name;
+        int owned = 0;
+        for (int y = 0; y < ScreenH; y++) {
+            for (int x = 0; x < ScreenW; x++) {
+                if (owner[y][x] != index)
+                    continue;
+                const int lx = x + Margin - m.fx, ly = y + Margin - m.fy;
+                if (lx < 0 || ly < 0 || lx >= m.w || ly >= m.h ||
+                    getpixel(frame, x, y) != getpixel(sourceOf(m.source), m.sx + lx, m.sy + ly))
+                    return name;
+                owned++;
+            }
+        }
+        if (owned == 0)
+            return name;
+    }
+    return nullptr;
 }
 
 static bool save(BITMAP *bmp, const std::string &path, PALETTE pal)
@@ -155,6 +206,11 @@ int main(int argc, char **argv)
     for (int y = 0; y < PaddleH; y++)
         for (int x = 0; x < PaddleW; x++)
             owner[PaddleY - Margin + y][paddleX(paddle.lane) - Margin + x] = Unchecked;
+
+    if (const char *wrong = unlikeMeasured(empty)) {
+        fprintf(stderr, "frame_reference: layer %s is not where it was measured\n", wrong);
+        return 1;
+    }
 
     BITMAP *expected = create_bitmap_ex(8, ScreenW, ScreenH);
     BITMAP *mask = create_bitmap_ex(8, ScreenW, ScreenH);

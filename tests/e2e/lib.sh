@@ -20,6 +20,7 @@ E2E_RUN_DIR="$(cd "${1:?usage: $0 RUN_DIR [FRAME_REFERENCE]}" && pwd)"
 E2E_REFERENCE="${2:-$E2E_RUN_DIR/../tests/frame_reference}"
 case "$E2E_REFERENCE" in /*) ;; *) E2E_REFERENCE="$PWD/$E2E_REFERENCE" ;; esac
 # The tests' own second X client, built beside frame_reference.
+# shellcheck disable=SC2034  # used by the scripts that source this file
 E2E_X_CLIENT="$(dirname "$E2E_REFERENCE")/x_client"
 E2E_NAME="$(basename "$0" .sh)"
 E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/zwonk-$E2E_NAME.XXXXXX")"
@@ -270,6 +271,7 @@ wait_for_game_window() {
             done
         fi
         if [ -n "$line" ]; then
+            # shellcheck disable=SC2034  # read by the test scripts
             GAME_WINDOW="$line"
             return 0
         fi
@@ -372,6 +374,7 @@ wait_for_picture() {
         game_running || e2e_fail "the game ended before it showed a picture"
         file="$(screenshot "$3")"
         if [ "$(colour_count "$file")" -ge "$2" ]; then
+            # shellcheck disable=SC2034  # read by the test scripts
             PICTURE="$file"
             return 0
         fi
@@ -551,6 +554,7 @@ wait_for_message() {
         return 0
     fi
     # The text is xmessage's last argument.
+    # shellcheck disable=SC2034  # read by the test scripts
     MESSAGE_TEXT="$(tr '\0' '\n' <"/proc/$pid/cmdline" | tail -n +7)"
     while [ "$(now_ms)" -lt "$deadline" ] && [ -z "$(xdotool search --onlyvisible --class xmessage 2>/dev/null)" ]; do
         sleep 0.05
@@ -567,7 +571,7 @@ expect_eq() {
 # expect_only_files NAME...: the working directory holds nothing but the given names.
 expect_only_files() {
     local found
-    found="$(cd "$E2E_WORK" && ls -A | sort | tr '\n' ' ')"
+    found="$(cd "$E2E_WORK" && find . -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ')"
     local wanted
     wanted="$(printf '%s\n' "$@" | sed '/^$/d' | sort | tr '\n' ' ')"
     expect_eq "$found" "$wanted" "files in the working directory"
@@ -720,7 +724,7 @@ leaving_start() {
     e2e_clear_work
     e2e_copy_run_files
     leaving_config "${2:-}"
-    INPUTS="$(cd "$E2E_WORK" && ls -A | grep -v '^zwonk.cfg$' || true)"
+    mapfile -t INPUTS < <(cd "$E2E_WORK" && find . -mindepth 1 -maxdepth 1 ! -name zwonk.cfg -printf '%f\n')
     game_start --seed 7 --windowed
     wait_for_game_window 20 windowed
     focus_game_window
@@ -737,7 +741,7 @@ leaving_start() {
 # but the files named by INPUTS (no temporary file left).
 expect_files_whole() {
     local what=$1 section
-    expect_only_files $INPUTS zwonk.cfg zwonk.hgh
+    expect_only_files "${INPUTS[@]}" zwonk.cfg zwonk.hgh
     for section in misc sound keys; do
         grep -q "^\[$section\]" "$E2E_WORK/zwonk.cfg" || e2e_fail "$what: zwonk.cfg has no [$section]: $(cat "$E2E_WORK/zwonk.cfg")"
     done

@@ -140,7 +140,7 @@ game_wait_exit 10
 # frame is presented and composed waits for them (about 2.5 ms here): late
 # by more than 2 ms, it counts when a presentation began within 4 ms before
 # it and it is no more than 4 ms late.
-report="$( (sed 's/^/F /' "$FRAME_LOG"; echo "$actions" | sed 's/^/A /') | awk '
+report="$( (sed 's/^/F /' "$FRAME_LOG"; awk '{ print "A " $0 }' <<<"$actions") | awk '
     $1 == "F" { starts[++frames] = $3; next }
     {
         t = $2; kind = $3

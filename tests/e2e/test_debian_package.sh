@@ -131,7 +131,7 @@ expect_eq "$GAME_STATUS" 0 "the installed game's status after ESC in the main me
 expect_eq "$(cd "$E2E_WORK" && ls -A)" "" "files in the directory the game was started from"
 new_in_home="$(comm -13 <(echo "$before_home") <(cd "$HOME" && find . -mindepth 1 | sort) | grep -v '^\./\.local/share/zwonk/' || true)"
 expect_eq "$new_in_home" "" "new in HOME outside ~/.local/share/zwonk"
-e2e_pass "installed: /usr/games/zwonk reached the main menu and ended with status 0; ~/.local/share/zwonk holds $(cd "$folder" && ls | tr '\n' ' ')"
+e2e_pass "installed: /usr/games/zwonk reached the main menu and ended with status 0; ~/.local/share/zwonk holds $(find "$folder" -mindepth 1 -maxdepth 1 -printf '%f ')"
 
 apt_run purge zwonk || e2e_fail "apt-get purge failed: $(tail -5 "$E2E_TMP/apt.log")"
 INSTALLED=0
@@ -140,5 +140,7 @@ case "$status" in "" | "unknown ok not-installed") ;; *) e2e_fail "the package a
 expect_eq "$(existing_paths)" "$before" "the package's paths on the machine after the purge, beside before"
 left="$(pgrep -f /usr/lib/games/zwonk/ || true)"
 expect_eq "$left" "" "processes of the installed game"
-[ -f "$folder/zwonk.cfg" ] && [ -f "$folder/zwonk.hgh" ] || e2e_fail "the purge touched the player's folder: $(ls -A "$folder" 2>&1)"
+if ! { [ -f "$folder/zwonk.cfg" ] && [ -f "$folder/zwonk.hgh" ]; }; then
+    e2e_fail "the purge touched the player's folder: $(ls -A "$folder" 2>&1)"
+fi
 e2e_pass "purged: none of its $(wc -l <"$E2E_TMP/contents") paths left but the shared folders that were there before; the player's folder kept"

@@ -102,7 +102,9 @@ check_metainfo() {
     local files file out image images
     files=("$1"/share/metainfo/*.metainfo.xml)
     file="${files[0]}"
-    [ "${#files[@]}" = 1 ] && [ -f "$file" ] || e2e_fail "not one metainfo file in $1/share/metainfo: ${files[*]}"
+    if ! { [ "${#files[@]}" = 1 ] && [ -f "$file" ]; }; then
+        e2e_fail "not one metainfo file in $1/share/metainfo: ${files[*]}"
+    fi
     out="$(appstreamcli validate --no-net "$file" 2>&1)" || e2e_fail "appstreamcli validate: $out"
     expect_eq "$(basename "$file" .metainfo.xml)" "$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$file")" "the metainfo file's name and its id"
     grep -q '<launchable type="desktop-id">zwonk.desktop</launchable>' "$file" ||
@@ -145,6 +147,7 @@ run_launcher() {
     local exec_line
     exec_line="$(sed -n 's/^Exec=//p' "$prefix/share/applications/zwonk.desktop")"
     local env_args=(HOME="$home" PATH="$prefix/$(dirname "$command"):$PATH")
+    # shellcheck disable=SC2088  # xdg names a folder of the home as "~/...", matched as written
     case "$xdg" in
     -) ;;
     "~/"*) env_args+=(XDG_DATA_HOME="$home/${xdg#"~/"}") ;;
@@ -220,7 +223,7 @@ run_launcher() {
         grep -F "\"$data/$f\"" "$trace" | grep -q -E ' = [0-9]+$' ||
             e2e_fail "$label: the game did not find $data/$f (strace: $(grep -F "/$f\"" "$trace" | head -3 | tr '\n' ';'))"
     done
-    e2e_pass "$label: '$exec_line' from another directory: window $GAME_WINDOW, files in ~/$expected ($(cd "$folder" && ls | tr '\n' ' ')), ended by $ended"
+    e2e_pass "$label: '$exec_line' from another directory: window $GAME_WINDOW, files in ~/$expected ($(cd "$folder" && find . -mindepth 1 -maxdepth 1 ! -name '.*' -printf '%f\n' | sort | tr '\n' ' ')), ended by $ended"
 }
 
 for case_line in "${LAYOUTS[@]}"; do

@@ -50,7 +50,7 @@ x_server_lost() {
     e2e_clear_work
     e2e_copy_run_files
     leaving_config
-    INPUTS="$(cd "$E2E_WORK" && ls -A | grep -v '^zwonk.cfg$' || true)"
+    mapfile -t INPUTS < <(cd "$E2E_WORK" && find . -mindepth 1 -maxdepth 1 ! -name zwonk.cfg -printf '%f\n')
     xvfb_start || e2e_fail "no private Xvfb"
     local own_pid=$XVFB_PID
     game_start --seed 7 --windowed

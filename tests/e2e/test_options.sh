@@ -25,5 +25,6 @@ for args in "--fullscreen" "-x" "extra" "--seed" "--seed abc" "--seed -1" "--see
     game_stderr | grep -q '^Usage: zwonk' || e2e_fail "'zwonk $args' prints no usage on stderr"
     expect_eq "$(game_stdout)" "" "stdout of 'zwonk $args'"
 done
+# shellcheck disable=SC2119  # no names: nothing may be left in the folder
 expect_only_files
 e2e_pass "help, version and bad options"

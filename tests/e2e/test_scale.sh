@@ -13,6 +13,7 @@ OTHER_XVFB_LOG=$XVFB_LOG
 scale_cleanup() {
     game_kill
     xvfb_stop
+    DISPLAY=$OTHER_DISPLAY
     XVFB_PID=$OTHER_XVFB_PID
     XVFB_LOG=$OTHER_XVFB_LOG
     e2e_cleanup

@@ -25,6 +25,7 @@ check_failure() {
 e2e_clear_work
 e2e_copy_run_files
 before="$(cd "$E2E_WORK" && ls -A)"
+# shellcheck disable=SC2119  # no options: the plain start without a display
 game_start_nodisplay
 game_wait_exit 20
 expect_eq "$GAME_STATUS" 1 "no display: exit status"

@@ -118,10 +118,10 @@ TEST(BackdropFrames, BehindTheMainMenu)
     zwonkTestResetState();
     srand(1);
     simSetTimeLimit(120000);
-    static int count;
+    int count{};
     count = -1;
     robotStart(true);
-    robotSetWatcher([] {
+    robotSetWatcher([&] {
         menuStep();
         if (simNow == 5000) {
             count = Backdrop.particleCount;

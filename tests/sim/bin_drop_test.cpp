@@ -53,7 +53,7 @@ TEST_F(BinDrop, FlightIntoAnEmptyColumnAtOneHundredFramesPerSecond)
 {
     settings.drop = 4;   // the landing's own volume, not the vanishing one
     settings.away = 9;
-    ASSERT_EQ(startDropFlight(3, 4, 5), 1);
+    ASSERT_TRUE(startDropFlight(3, 4, 5));
     EXPECT_EQ(BinGrid[3][5], CELL_RESERVED);
     std::vector<int> y(1, dropFlights[0].y);
     int landedOn = 0;
@@ -341,14 +341,14 @@ TEST_F(BinDrop, FlightPictureFollowsCodeAndFrame)
 TEST_F(BinDrop, AllTenRecordsBusyIgnoresTheDrop)
 {
     for (int i = 0; i < DROP_FLIGHTS; i++)
-        ASSERT_EQ(startDropFlight(1 + i % 5, 1 + i, 5 - i / 5), 1) << i;
+        ASSERT_TRUE(startDropFlight(1 + i % 5, 1 + i, 5 - i / 5)) << i;
     BinGrid[3][1] = CELL_EMPTY;
-    EXPECT_EQ(startDropFlight(3, 7, 1), 0);
+    EXPECT_FALSE(startDropFlight(3, 7, 1));
     EXPECT_EQ(BinGrid[3][1], CELL_EMPTY);
     clearDropFlights();
     EXPECT_FALSE(anyInFlight());
     EXPECT_EQ(BinGrid[1][5], CELL_RESERVED);   // the reset clears the bin itself
-    EXPECT_EQ(startDropFlight(3, 7, 1), 1);
+    EXPECT_TRUE(startDropFlight(3, 7, 1));
     EXPECT_EQ(dropFlights[0].lane, 3);
 }
 

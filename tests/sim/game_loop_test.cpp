@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <functional>
 #include <vector>
 
 #include "flow/game_flow.h"
@@ -29,7 +30,7 @@ struct Fire {
 std::vector<Fire> fires;
 int lastInputTimer;
 long sheetFirstSeen, sheetLastSeen;
-void (*extraHook)();
+std::function<void()> extraHook;
 
 void record()
 {
@@ -41,7 +42,7 @@ void record()
             sheetFirstSeen = simNow;
         sheetLastSeen = simNow;
     }
-    if (extraHook != nullptr)
+    if (extraHook)
         extraHook();
 }
 
@@ -364,9 +365,9 @@ TEST_F(PlayLoop, AFocusLostAndRegainedBeforePlayPausesNothing)
 // bound to moving left, does not move the paddle.
 TEST_F(PlayLoop, SoundSettingsFromThePauseReturnToThePause)
 {
-    static int stepTimerBeforeRight, boxWidthInSettings, boxWidthBackInPause;
+    int stepTimerBeforeRight{}, boxWidthInSettings{}, boxWidthBackInPause{};
     stepTimerBeforeRight = boxWidthInSettings = boxWidthBackInPause = -1;
-    extraHook = [] {
+    extraHook = [&] {
         if (simNow == 2400)
             boxWidthInSettings = PanelBox.width;
         if (simNow == 4390) {
@@ -425,9 +426,9 @@ TEST_F(PlayLoop, EscapeThatLeftTheSettingsDoesNotAbandonTheGame)
 // and its waiting panel waits for a key.
 TEST_F(PlayLoop, AccomplishedMissionLoadsTheNext)
 {
-    static long loadedAt;
+    long loadedAt{};
     loadedAt = -1;
-    extraHook = [] {
+    extraHook = [&] {
         if (simNow == 100) {
             reportProgress(ProgressEvent::Vertical, 1);
             reportProgress(ProgressEvent::Vertical, 1);
@@ -454,10 +455,10 @@ TEST_F(PlayLoop, AccomplishedMissionLoadsTheNext)
 // congratulation and ends.
 TEST_F(PlayLoop, AllMissionsDoneEndsTheGameAfterAKey)
 {
-    static long doneAt;
+    long doneAt{};
     doneAt = -1;
     setMission(50);
-    extraHook = [] {
+    extraHook = [&] {
         if (simNow == 100) {
             reportProgress(ProgressEvent::Vertical, 2);
         }
@@ -482,13 +483,13 @@ TEST_F(PlayLoop, AllMissionsDoneEndsTheGameAfterAKey)
 // from the pause goes back to the menu too, and ESC there ends the flow.
 TEST_F(PlayLoop, FlowReturnsToTheMenuAfterALostAndAnAbandonedGame)
 {
-    static long startedAt, thirdMissAt, lostAt, restartedAt, escAt, abandonedAt, chosenAt;
-    static int lastStepTimer;
+    long startedAt{}, thirdMissAt{}, lostAt{}, restartedAt{}, escAt{}, abandonedAt{}, chosenAt{};
+    int lastStepTimer{};
     startedAt = thirdMissAt = lostAt = restartedAt = escAt = abandonedAt = chosenAt = -1;
     lastStepTimer = 0;
     gameMode = GameMode::NoGame;
     menuPlanGame(GameMode::Mission);
-    extraHook = [] {
+    extraHook = [&] {
         menuStep();
         // A game chosen in the menu waits for a key in its waiting panel,
         // which does not look for keys while it moves: Enter is typed until
@@ -558,11 +559,11 @@ TEST_F(PlayLoop, ARestoredGameResumesItsMission)
     game.missionNumber = 23;
     game.score = 700;
     game.progress1 = 4;
-    static GameMode modeSeen;
-    static int targetsSeen;
+    GameMode modeSeen{};
+    int targetsSeen{};
     modeSeen = GameMode::NoGame;
     targetsSeen = -1;
-    extraHook = [] {
+    extraHook = [&] {
         if (simNow == 100) {
             modeSeen = gameMode;
             targetsSeen = game.target1 * 1000 + game.target2 - game.progress1 - game.progress2;

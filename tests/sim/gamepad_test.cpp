@@ -126,9 +126,9 @@ TEST_F(Gamepad, SecondButtonPausesAndTheStickResumes)
     simPadAt(100 + PauseOpening + 200, PAD_RIGHT, 1);
     simPadAt(100 + PauseOpening + 200 + PauseClosing + 50, PAD_RIGHT, 0);
     simPressAt(2400, KEY_ESC);
-    static long firstMoveAt;
+    long firstMoveAt{};
     firstMoveAt = -1;
-    simSetTickHook([] {
+    simSetTickHook([&] {
         if (firstMoveAt < 0 && paddle.lane != 3)
             firstMoveAt = simNow;
     });

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -100,10 +101,7 @@ protected:
     {
         zwonkTestInit();
         zwonkTestResetState();
-        ASSERT_NE(getcwd(home, sizeof home), nullptr);
-        strcpy(dir, "/tmp/zwonk-entry-XXXXXX");
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        ASSERT_EQ(chdir(dir), 0);
+        work.emplace();
         loadHighScores();   // the first start: the default tables, in the file too
         if (snapshot == nullptr) {
             snapshot = create_bitmap_ex(8, 1000, 1000);
@@ -118,9 +116,8 @@ protected:
         simSetTickHook(nullptr);
         robotStop();
         simSetKey(KEY_ESC, 0);
-        ASSERT_EQ(chdir(home), 0);
-        std::string cmd = std::string("rm -rf '") + dir + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        ASSERT_TRUE(work->leave());
+        work.reset();
         zwonkTestResetState();
     }
     // A mission game that ends with 500 points at mission 3: place 10.
@@ -130,8 +127,7 @@ protected:
         game.score = 500;
         game.missionNumber = 3;
     }
-    char home[4096];
-    char dir[64];
+    std::optional<TempWorkDir> work;
 };
 
 // The keys typed and the name stored; all in a mission game entering at place 10.
@@ -245,11 +241,11 @@ TEST_F(HighScoreEntryTest, TheSecondDisplayShowsThePlayersOwnTable)
 // From the menu: mission, zwonker, maniac, each 7 s unless a key is pressed.
 TEST_F(HighScoreEntryTest, FromTheMenuTheThreeTablesInTurn)
 {
-    static std::vector<std::pair<long, int>> shown;
-    static bool saveScreens;
+    std::vector<std::pair<long, int>> shown{};
+    bool saveScreens{};
     shown.clear();
     saveScreens = true;
-    static const SimTickHook watchRing = [] {
+    const SimTickHook watchRing = [&] {
         int c = ringColour(assets.OverlaySurface);
         if (shown.empty() || shown.back().second != c)
             shown.push_back({simNow, c});
@@ -357,9 +353,9 @@ TEST_F(HighScoreEntryTest, TheHeadlinesInBothLanguages)
 // typed, and the file holds it with the game's score and mission.
 TEST_F(HighScoreEntryTest, TheRobotsGameEndsInTheTable)
 {
-    static long fanfareAt, quitAt;
+    long fanfareAt{}, quitAt{};
     static int32_t finalScore, finalMission;
-    static int missesDealt, missionOfMisses;
+    int missesDealt{}, missionOfMisses{};
     fanfareAt = quitAt = -1;
     missesDealt = missionOfMisses = 0;
     finalScore = finalMission = -1;
@@ -368,7 +364,7 @@ TEST_F(HighScoreEntryTest, TheRobotsGameEndsInTheTable)
     srand(5);
     simSetTimeLimit(900000);
     robotStart(true);
-    robotSetWatcher([] {
+    robotSetWatcher([&] {
         // Not while a mission's success sequence runs (its ramp is dark):
         // the tally pours the bonuses into the score and then loads the next
         // mission.

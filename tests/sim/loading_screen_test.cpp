@@ -142,9 +142,8 @@ TEST_F(LoadingScreen, LoadingAndPromptByConfigurationAndKeys)
 TEST_F(LoadingScreen, BarTakesTheColourOfItsStep)
 {
     dir.write("zwonk.cfg", "[misc]\nlanguage = 0\n");
-    static int checked, wrong;
-    checked = wrong = 0;
-    simSetTickHook([] {
+    int checked = 0, wrong = 0;
+    simSetTickHook([&] {
         if (simNow % 97 != 0)
             return;
         int right = 301;
@@ -158,6 +157,7 @@ TEST_F(LoadingScreen, BarTakesTheColourOfItsStep)
             wrong++;
     });
     loadingScreen();
+    simSetTickHook(nullptr);
     EXPECT_GT(checked, 20);
     EXPECT_EQ(wrong, 0);
 }

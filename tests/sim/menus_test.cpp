@@ -6,6 +6,7 @@
 
 #include <allegro.h>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,7 +65,7 @@ struct Watch {
     int clicksSeen;
 };
 Watch watch;
-void (*extraHook)();
+std::function<void()> extraHook;
 
 void noteSpan(std::vector<Span> &spans, bool on, bool &was)
 {
@@ -88,7 +89,7 @@ void watchMenu()
     noteSpan(watch.plate, plainPanel, watch.wasPlain);
     for (; watch.clicksSeen < simSamplesPlayed(OBJ_SAMPLE_MENU_CLICK); watch.clicksSeen++)
         watch.clicks.push_back(simNow);
-    if (extraHook != nullptr)
+    if (extraHook)
         extraHook();
 }
 
@@ -283,9 +284,9 @@ TEST_F(Menus, CursorMoveRestartsTheAttractWait)
 // comes back, zoomed in; ESC then leaves at once, without a question.
 TEST_F(Menus, ThreeShowsTheHighScoresAndEscLeaves)
 {
-    static long typedAt, backAt;
+    long typedAt{}, backAt{};
     typedAt = backAt = -1;
-    extraHook = [] {
+    extraHook = [&] {
         if (simNow == 1500) {
             menuPlan(KEY_3);
             typedAt = simNow;
@@ -337,9 +338,9 @@ TEST_F(Menus, ItemOneIsSelectedAfterTheKeyRedefinition)
 // have left the program.
 TEST_F(Menus, KeyDuringTheCreditPlateOnlyEndsIt)
 {
-    static long typedAt;
+    long typedAt{};
     typedAt = -1;
-    extraHook = [] {
+    extraHook = [&] {
         if (typedAt < 0 && !watch.plate.empty() && simNow == watch.plate[0].from + 2000) {
             simTap(KEY_6, 20);
             typedAt = simNow;
@@ -367,9 +368,9 @@ bool statusLineEmpty()
 
 TEST_F(Menus, TwoStartsZwonkerModeAtOnceAndEscGoesBack)
 {
-    static long typedAt;
+    long typedAt{};
     typedAt = -1;
-    extraHook = [] {
+    extraHook = [&] {
         if (simNow == 1000) {
             menuPlan(KEY_2);
             typedAt = simNow;
@@ -381,7 +382,7 @@ TEST_F(Menus, TwoStartsZwonkerModeAtOnceAndEscGoesBack)
     EXPECT_EQ(clicks(), 1);
 
     gameMode = GameMode::NoGame;
-    extraHook = [] {
+    extraHook = [&] {
         if (simNow == typedAt + 1500) {
             menuPlanQuit();
         }
@@ -395,9 +396,9 @@ TEST_F(Menus, TwoStartsZwonkerModeAtOnceAndEscGoesBack)
 // does nothing; the screen waits on when it is let go.
 TEST_F(Menus, RestoreWithoutASavedGameIsInert)
 {
-    static int clicksHeld;
+    int clicksHeld{};
     clicksHeld = -1;
-    extraHook = [] {
+    extraHook = [&] {
         if (simNow == 1000 || simNow == 1200 || simNow == 1400)
             simTap(KEY_DOWN, 40);
         if (simNow == 2000)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <functional>
 #include <vector>
 
 #include "flow/settings.h"
@@ -13,19 +14,24 @@
 #include "shell/assets.h"
 #include "shell/compositor.h"
 #include "shell/platform.h"
+#include "shell/sheet_regions.h"
 #include "shell/timers.h"
 #include "support/sim.h"
 #include "support/test_support.h"
 
 namespace {
 
-enum { TALLY_SAMPLE = 8, COUNTING_FREQ = 7000, TRANSFER_FREQ = 9000 };
+enum { COUNTING_FREQ = 7000, TRANSFER_FREQ = 9000 };
+// The countdown's digit on the ramp picture: glyph pixel (x, y) fills the
+// cell at (220 + 40 x, 65 + 17 y) of the background in colour 39 + digit.
+enum { DIGIT_CELL_X = 220, DIGIT_CELL_DX = 40, DIGIT_CELL_Y = 65, DIGIT_CELL_DY = 17, DIGIT_COLOUR_FIRST = 39 };
+enum { DIGIT_GLYPH_W = 3, DIGIT_GLYPH_H = 6 };
 
 std::vector<long> tickTimes(int frequency)
 {
     std::vector<long> t;
     for (int i = 0; i < simSoundCount; i++)
-        if (simSounds[i].index == TALLY_SAMPLE && simSounds[i].frequency == frequency)
+        if (simSounds[i].index == OBJ_SAMPLE_TALLY_TICK && simSounds[i].frequency == frequency)
             t.push_back(simSounds[i].at);
     return t;
 }
@@ -33,14 +39,14 @@ std::vector<long> tickTimes(int frequency)
 // What the hook saw of the score while the tally ran: every change.
 std::vector<int> scoreSteps;
 int lastScore;
-void (*extraHook)();
+std::function<void()> extraHook;
 
 void watch()
 {
     if (game.score != lastScore)
         scoreSteps.push_back(game.score - lastScore);
     lastScore = game.score;
-    if (extraHook != nullptr)
+    if (extraHook)
         extraHook();
 }
 
@@ -198,10 +204,12 @@ TEST_F(MissionEnd, NoMoreTilesCountdown)
             // The digit: every lit glyph pixel fills its ramp cell in 39 + d.
             int d = game.noTileCountdown;
             if (zwonkRealData() && rampDrained && d >= 0 && d <= 5 && simNow % 50 == 0) {
-                for (int y = 0; y < 6; y++)
-                    for (int x = 0; x < 3; x++) {
-                        bool lit = getpixel(assets.SpriteSheet, 170 + x, 320 + 6 * d + y) != 0;
-                        bool filled = getpixel(assets.BackgroundSurface, 220 + 40 * x, 65 + 17 * y) == 39 + d;
+                const SheetRegion &glyphs = sheetRegion(SHEET_COUNTDOWN_DIGITS);
+                for (int y = 0; y < DIGIT_GLYPH_H; y++)
+                    for (int x = 0; x < DIGIT_GLYPH_W; x++) {
+                        bool lit = getpixel(assets.SpriteSheet, glyphs.x + x, glyphs.y + DIGIT_GLYPH_H * d + y) != 0;
+                        bool filled = getpixel(assets.BackgroundSurface, DIGIT_CELL_X + DIGIT_CELL_DX * x,
+                                               DIGIT_CELL_Y + DIGIT_CELL_DY * y) == DIGIT_COLOUR_FIRST + d;
                         digitWrong += lit != filled;
                     }
             }
@@ -333,9 +341,9 @@ TEST_F(MissionEnd, BonusMissionOutOfTilesGoesOn)
     tenthsCounter = 11;
     EXPECT_EQ(checkGameEnd(), 0);
     EXPECT_EQ(game.bonusMissionFinished, 1);
-    static int finishedWhileDark;
+    int finishedWhileDark{};
     finishedWhileDark = -1;
-    extraHook = [] {
+    extraHook = [&] {
         if (finishedWhileDark < 0 && settings.Rampcolor == 0)
             finishedWhileDark = game.bonusMissionFinished;
     };

@@ -150,14 +150,14 @@ TEST_F(PanelTransitions, DirectionZeroOnlyComposesGameFrames)
 TEST_F(PanelTransitions, EachPresentedFrameShowsOneStage)
 {
     struct Shown { int composedAt; Rect onScreen; };
-    static std::vector<Shown> shown;
-    static bool wasDue;
-    static int composedAt, presents;
+    std::vector<Shown> shown{};
+    bool wasDue{};
+    int composedAt{}, presents{};
     shown.clear();
     wasDue = false;
     composedAt = -1;
     presents = simPresentCount;
-    simSetTickHook([] {
+    simSetTickHook([&] {
         if (wasDue && !frameDue)
             composedAt = animTimer - 1;
         wasDue = frameDue;

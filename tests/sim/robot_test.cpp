@@ -194,9 +194,9 @@ TEST_F(Robot, LosesByMissesWhenItStopsCatching)
     srand(99);
     simSetTimeLimit(2 * giveUpMs);
     robotStart(false);
-    static int gamesChosen;
+    int gamesChosen{};
     gamesChosen = 1;
-    robotSetWatcher([] {
+    robotSetWatcher([&] {
         menuStep();
         if (gamesChosen == 1 && robotReport.lostByMisses == 1 && gameMode == GameMode::NoGame && menuPlanDone()) {
             gamesChosen = 2;
@@ -295,15 +295,15 @@ class RobotEndless : public Robot, public ::testing::WithParamInterface<GameMode
 
 TEST_P(RobotEndless, StartsThroughTheMenus)
 {
-    static GameMode wanted;
-    static long chosenAt;
-    static bool tileSeen;
+    GameMode wanted{};
+    long chosenAt{};
+    bool tileSeen{};
     wanted = GetParam();
     chosenAt = -1;
     tileSeen = false;
     simSetTimeLimit(60000);
     robotStart(true);
-    robotSetWatcher([] {
+    robotSetWatcher([&] {
         if (chosenAt < 0 && gameMode == wanted && menuPlanDone())
             chosenAt = simNow;
         for (const RampSlot &slot : rampSlots)

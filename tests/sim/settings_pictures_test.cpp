@@ -106,7 +106,7 @@ TEST_F(SettingsPictures, DISABLED_Screens)
         tap(6400, KEY_UP);     // the ramp colour
         tap(6500, KEY_RIGHT, 200);
         tap(7000, KEY_ESC);
-        soundSettings(0);
+        soundSettings(false);
     }
     blit(sheetFrame, assets.SpriteSheet, 0, 0, frame.x, frame.y, frame.w, frame.h);
     destroy_bitmap(sheetFrame);

@@ -127,7 +127,7 @@ TEST_F(SettingsScreens, VolumesStepWithinTheirRange)
         long at = upTimes(ScreenOpen, 6 - c.position);
         hold(at, c.key, c.holdMs);
         hold(at + c.holdMs + 1500, KEY_ESC, 50);
-        soundSettings(0);
+        soundSettings(false);
         EXPECT_EQ(settings.*c.volume, c.expected);
         EXPECT_EQ(lastVolumeOf(c.sample), volumeScale(c.expected));
     }
@@ -305,7 +305,7 @@ TEST_F(SettingsScreens, NavigationBetweenTheScreensAndOut)
     panelSnapshotAt(2450);
     hold(2500, KEY_LEFT, 50);
     hold(3500, KEY_ESC, 50);
-    soundSettings(0);
+    soundSettings(false);
     EXPECT_LT(simNow, 3500 + 400 + 50);
     EXPECT_TRUE(showsPanel(panelSnapshot(1450), 350, 350, PanelType::DisplaySettings, 3));
     EXPECT_TRUE(showsPanel(panelSnapshot(2450), 350, 350, PanelType::SoundSettings, 6));

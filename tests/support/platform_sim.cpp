@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "shell/assets.h"
 #include "shell/gamepad.h"
@@ -38,7 +39,9 @@ static char held[KEY_MAX];
 static int keyBuffer[64];
 static int bufferHead = 0;
 static int bufferTail = 0;
-static SimTickHook tickHook = NULL;
+static SimTickHook tickHook;
+static std::function<void()> presentHook;
+static std::function<void(const SimSound &)> soundHook;
 static PadState pad = 0;
 static long timeLimit = 0;
 static int samplesPlayed[OBJ_COUNT];
@@ -65,7 +68,9 @@ void simReset()
     nextEvent = 0;
     memset(held, 0, sizeof held);
     bufferHead = bufferTail = 0;
-    tickHook = NULL;
+    tickHook = nullptr;
+    presentHook = nullptr;
+    soundHook = nullptr;
     pad = 0;
     timeLimit = 0;
     memset(samplesPlayed, 0, sizeof samplesPlayed);
@@ -129,7 +134,17 @@ void simSetKey(int scancode, int down)
 
 void simSetTickHook(SimTickHook hook)
 {
-    tickHook = hook;
+    tickHook = std::move(hook);
+}
+
+void simSetPresentHook(std::function<void()> hook)
+{
+    presentHook = std::move(hook);
+}
+
+void simSetSoundHook(std::function<void(const SimSound &)> hook)
+{
+    soundHook = std::move(hook);
 }
 
 void simSetTimeLimit(long limitMs)
@@ -159,8 +174,11 @@ int simSoundsOf(int index)
 
 static void record(int index, int volume, int pan, int frequency, int loop, int midi)
 {
+    const SimSound sound{simNow, index, volume, pan, frequency, loop, midi};
     if (simSoundCount < SIM_MAX_SOUNDS)
-        simSounds[simSoundCount++] = SimSound{simNow, index, volume, pan, frequency, loop, midi};
+        simSounds[simSoundCount++] = sound;
+    if (soundHook)
+        soundHook(sound);
 }
 
 // Start-up: Allegro without a display; the graphics mode and the sound are
@@ -224,7 +242,7 @@ void platformIdle()
             setPad(-e.scancode - 1, e.down);
         }
     }
-    if (tickHook != NULL)
+    if (tickHook)
         tickHook();
     if (timeLimit > 0 && simNow > timeLimit) {
         fprintf(stderr, "simulated time limit of %ld ms passed\n", timeLimit);
@@ -307,11 +325,18 @@ void presentFrame()
     if (simPresentCount < SIM_MAX_PRESENTS)
         simPresentTimes[simPresentCount] = simNow;
     simPresentCount++;
+    if (presentHook)
+        presentHook();
 }
 
 BITMAP *platformScreen()
 {
     return simScreen;
+}
+
+// The simulated platform keeps no paddle log.
+void platformSetPaddleProbe(PaddleReading (*)())
+{
 }
 
 static void (*exitSave)() = NULL;

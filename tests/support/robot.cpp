@@ -828,5 +828,5 @@ void robotStopZwonking()
 
 void robotSetWatcher(RobotWatcher w)
 {
-    watcher = w;
+    watcher = std::move(w);
 }

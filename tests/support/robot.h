@@ -10,6 +10,8 @@
 // before a game or a mission it sends away with Enter.
 #pragma once
 
+#include <functional>
+
 struct RobotReport {
     int drops;            // drops fired
     int throws;           // throw-backs fired
@@ -34,7 +36,8 @@ void robotStopZwonking();
 
 // Called by the robot on every tick after it has chosen its keys; a test uses
 // it to end the game (for instance by pausing) once it has seen enough.
-typedef void (*RobotWatcher)();
+// A lambda may capture the test's own variables; robotStop drops it.
+typedef std::function<void()> RobotWatcher;
 void robotSetWatcher(RobotWatcher watcher);
 
 // What the robot would do with the paddle's top tile on the present bin:

@@ -73,53 +73,6 @@ bool findText(BITMAP *b, FONT *f, const char *text, const ScreenRegion &search, 
     return false;
 }
 
-TempWorkDir::TempWorkDir()
-{
-    if (getcwd(home_, sizeof home_) == NULL)
-        abort();
-    strcpy(dir_, "/tmp/zwonk-screens-XXXXXX");
-    if (mkdtemp(dir_) == NULL || chdir(dir_) != 0)
-        abort();
-}
-
-TempWorkDir::~TempWorkDir()
-{
-    if (chdir(home_) != 0)
-        return;
-    std::string cmd = std::string("rm -rf '") + dir_ + "'";
-    if (system(cmd.c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", dir_);
-}
-
-void TempWorkDir::write(const char *name, const std::string &text) const
-{
-    FILE *f = fopen(name, "wb");
-    if (f == NULL)
-        abort();
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
-}
-
-bool TempWorkDir::exists(const char *name)
-{
-    struct stat st;
-    return stat(name, &st) == 0;
-}
-
-std::string TempWorkDir::read(const char *name)
-{
-    std::string text;
-    FILE *f = fopen(name, "rb");
-    if (f == NULL)
-        return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    fclose(f);
-    return text;
-}
-
 void saveScreen(const char *name, BITMAP *b)
 {
     PALETTE before;

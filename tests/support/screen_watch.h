@@ -1,10 +1,13 @@
 // Looking at the simulated screen from the tests of the loading screen, the
 // intro and the closing screen: pixel counts in screen regions, a word found
-// where a font drew it, a running directory of its own for zwonk.cfg.
+// where a font drew it. (Their working directory of their own for zwonk.cfg
+// is TempWorkDir of support/test_support.h.)
 #pragma once
 
 #include <allegro.h>
 #include <string>
+
+#include "support/test_support.h"
 
 struct ScreenRegion {
     int x0, y0, x1, y1;   // both corners included
@@ -21,20 +24,6 @@ int dominantColour(BITMAP *b, const ScreenRegion &r);
 // of the glyphs the same) with its top-left corner in the search region.
 // Returns true and the text's centre x and top y when found.
 bool findText(BITMAP *b, FONT *f, const char *text, const ScreenRegion &search, int *centreX, int *top);
-
-// A fresh temporary working directory for the test, left and removed again.
-class TempWorkDir {
-public:
-    TempWorkDir();
-    ~TempWorkDir();
-    void write(const char *name, const std::string &text) const;
-    static bool exists(const char *name);
-    static std::string read(const char *name);
-
-private:
-    char home_[1024];
-    char dir_[64];
-};
 
 // Saves a copy of the simulated screen in the default palette under the
 // run folder's test-output directory.

@@ -22,6 +22,7 @@
 #include "shell/panel.h"
 #include "screens/panels.h"
 #include "shell/platform.h"
+#include "shell/startup.h"
 #include "shell/timers.h"
 #include "support/sim.h"
 
@@ -74,7 +75,7 @@ int zwonkTestInit()
     createSurfaces();
     settings = DefaultSettings;
     setDefaultKeys();
-    setUpPalette(0);
+    setUpPalette(false);
     computeBinCells();
     zwonkTestResetState();
     return state;
@@ -195,25 +196,74 @@ int writeInChild(const std::function<void()> &write, long limit, bool ignoreSign
     return status;
 }
 
-std::string zwonkReadFile(const char *path)
+std::string readWholeFile(const std::string &path)
 {
-    FILE *f = fopen(path, "rb");
-    if (f == nullptr)
-        return "(none)";
     std::string text;
-    char buffer[4096];
+    FILE *f = fopen(path.c_str(), "rb");
+    if (f == NULL)
+        return text;
+    char buf[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
     fclose(f);
     return text;
 }
 
-void zwonkWriteFile(const char *path, const std::string &content)
+std::string zwonkReadFile(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 ? readWholeFile(path) : std::string("(none)");
+}
+
+bool zwonkWriteFile(const char *path, const std::string &content)
 {
     FILE *f = fopen(path, "wb");
     if (f == nullptr)
-        return;
-    fwrite(content.data(), 1, content.size(), f);
-    fclose(f);
+        return false;
+    bool whole = fwrite(content.data(), 1, content.size(), f) == content.size();
+    return fclose(f) == 0 && whole;
+}
+
+TempWorkDir::TempWorkDir()
+{
+    if (getcwd(home_, sizeof home_) == NULL)
+        abort();
+    strcpy(dir_, "/tmp/zwonk-screens-XXXXXX");
+    if (mkdtemp(dir_) == NULL || chdir(dir_) != 0)
+        abort();
+}
+
+bool TempWorkDir::leave()
+{
+    if (left_)
+        return true;
+    left_ = true;
+    if (chdir(home_) != 0)
+        return false;
+    std::string cmd = std::string("rm -rf '") + dir_ + "'";
+    return system(cmd.c_str()) == 0;
+}
+
+TempWorkDir::~TempWorkDir()
+{
+    if (!leave())
+        fprintf(stderr, "could not leave and remove %s\n", dir_);
+}
+
+void TempWorkDir::write(const char *name, const std::string &text) const
+{
+    if (!zwonkWriteFile(name, text))
+        abort();
+}
+
+bool TempWorkDir::exists(const char *name)
+{
+    struct stat st;
+    return stat(name, &st) == 0;
+}
+
+std::string TempWorkDir::read(const char *name)
+{
+    return readWholeFile(name);
 }

@@ -55,7 +55,7 @@ const char *zwonkSaveBitmap(const char *name, struct BITMAP *bmp);
 // A file's whole content ("(none)" when it cannot be read), and a file
 // written with the given content.
 std::string zwonkReadFile(const char *path);
-void zwonkWriteFile(const char *path, const std::string &content);
+bool zwonkWriteFile(const char *path, const std::string &content);   // false when it failed
 
 // Runs write in a forked child (no core dump) and returns its wait status,
 // for the tests of a crash in the middle of writing a file. A limit of 0 or
@@ -63,3 +63,27 @@ void zwonkWriteFile(const char *path, const std::string &content);
 // with SIGXFSZ, or, with ignoreSignal, makes the write fail. The child leaves
 // with status 0 when write returns.
 int writeInChild(const std::function<void()> &write, long limit, bool ignoreSignal);
+
+// The whole file, byte for byte ("" when it cannot be read).
+std::string readWholeFile(const std::string &path);
+
+// A fresh temporary working directory for the test, entered on construction
+// (a failure ends the test program), left and removed by leave() (false when
+// that failed) or on destruction. (Construct it after zwonkTestInit, whose
+// first call moves into the run folder.)
+class TempWorkDir {
+public:
+    TempWorkDir();
+    ~TempWorkDir();
+    TempWorkDir(const TempWorkDir &) = delete;
+    TempWorkDir &operator=(const TempWorkDir &) = delete;
+    bool leave();
+    void write(const char *name, const std::string &text) const;
+    static bool exists(const char *name);
+    static std::string read(const char *name);
+
+private:
+    char home_[1024];
+    char dir_[64];
+    bool left_ = false;
+};

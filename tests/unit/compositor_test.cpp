@@ -171,6 +171,42 @@ TEST_F(Compositor, EachLayerWhereItBelongs)
     }
 }
 
+// Places measured by hand from the list of the frame's layers (source
+// rectangle and place in the frame), written out here instead of read from
+// FrameLayers: a wrong entry of the table fails here, where the cases above,
+// which take their rectangles from it, would follow it.
+TEST_F(Compositor, LayersAtTheirHandMeasuredPlaces)
+{
+    const int colour = 77;
+    const FrameLayer measured[] = {
+        {LAYER_CORNER_PLATE, "plate", LAYER_FROM_SHEET, 5, 795, 170, 70, 850, 720, SHOWN_ALWAYS},
+        {LAYER_RAMP_UPPER, "ramp-upper", LAYER_FROM_BACKGROUND, 61, 0, 400, 350, 276, 150, SHOWN_ALWAYS},
+        {LAYER_ALLOWANCE_STRIP, "allowance-strip", LAYER_FROM_BACKGROUND, 104, 540, 312, 19, 315, 331, SHOWN_ALWAYS},
+        {LAYER_TILES_LEFT, "tiles-left", LAYER_FROM_OVERLAY, 480, 105, 40, 15, 455, 127, SHOWN_ALWAYS},
+        {LAYER_RAMP_LOWER, "ramp-lower", LAYER_FROM_BACKGROUND, 61, 350, 400, 145, 276, 500, SHOWN_ALWAYS},
+        {LAYER_HEADING_PLATE, "heading-plate", LAYER_FROM_SHEET, 180, 139, 280, 120, 750, 80, SHOWN_ALWAYS},
+        {LAYER_SIDE_PANEL, "side-panel", LAYER_FROM_BACKGROUND, 600, 250, 271, 414, 750, 260, SHOWN_ALWAYS},
+        {LAYER_SCORE_BOX, "score-box", LAYER_FROM_OVERLAY, 220, 0, 170, 220, 798, 380, SHOWN_ALWAYS},
+        {LAYER_BIN_FRONT, "bin-front", LAYER_FROM_SHEET, 75, 680, 404, 110, 272, 678, SHOWN_ALWAYS},
+        {LAYER_RAMP_TOP, "ramp-top", LAYER_FROM_SHEET, 295, 803, 129, 44, 411, 113, SHOWN_ALWAYS},
+        {LAYER_SCORING_LINE, "scoring-line", LAYER_FROM_OVERLAY, 400, 160, 350, 45, 324, 707, SHOWN_ALWAYS},
+        {LAYER_GOAL_STRIP, "goal-strip", LAYER_FROM_OVERLAY, 390, 0, 320, 65, 315, 695, SHOWN_ALWAYS},
+        {LAYER_STATISTICS, "statistics", LAYER_FROM_OVERLAY, 800, 0, 90, 200, 100, 590, SHOWN_ALWAYS},
+    };
+    for (const FrameLayer &m : measured) {
+        SCOPED_TRACE(m.name);
+        clear_to_color(assets.SpriteSheet, 0);
+        clear_to_color(assets.BackgroundSurface, 0);
+        clear_to_color(assets.OverlaySurface, 0);
+        paint(m, colour);
+        // The scoring line and the goal strip both (a countdown of 1).
+        scoringCountdown = 1;
+        compose(FrameKind::Game);
+        std::string why;
+        EXPECT_TRUE(showsExactly(m, colour, &why)) << why;
+    }
+}
+
 TEST_F(Compositor, LayersStackInTheirOrder)
 {
     // Pairs whose frame rectangles overlap: the later layer covers the earlier.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -22,18 +23,14 @@ protected:
     void SetUp() override
     {
         zwonkTestInit();
-        ASSERT_NE(getcwd(home, sizeof home), nullptr);
-        strcpy(dir, "/tmp/zwonk-config-XXXXXX");
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        ASSERT_EQ(chdir(dir), 0);
+        work.emplace();
         settings = DefaultSettings;
         setDefaultKeys();
     }
     void TearDown() override
     {
-        ASSERT_EQ(chdir(home), 0);
-        std::string cmd = std::string("rm -rf '") + dir + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        ASSERT_TRUE(work->leave());
+        work.reset();
     }
     static void writeFile(const std::string &text)
     {
@@ -42,19 +39,7 @@ protected:
         fwrite(text.data(), 1, text.size(), f);
         fclose(f);
     }
-    static std::string readFile()
-    {
-        std::string text;
-        FILE *f = fopen("zwonk.cfg", "rb");
-        if (f == NULL)
-            return text;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-            text.append(buf, n);
-        fclose(f);
-        return text;
-    }
+    static std::string readFile() { return readWholeFile("zwonk.cfg"); }
     // A value as it stands in the file, read back through the library.
     static int storedValue(const char *section, const char *name)
     {
@@ -64,8 +49,7 @@ protected:
         pop_config_state();
         return v;
     }
-    char home[4096];
-    char dir[64];
+    std::optional<TempWorkDir> work;
 };
 
 // Every field and binding as a row of numbers, for comparing whole records.
@@ -99,7 +83,8 @@ static int fieldIndex(const char *name)
 static void expectInRange(const char *label)
 {
     const Settings &s = settings;
-    EXPECT_TRUE(s.language == 0 || s.language == 1 || s.language == 3) << label;
+    EXPECT_TRUE(s.language == LANGUAGE_ENGLISH || s.language == LANGUAGE_GERMAN || s.language == LANGUAGE_UNCHOSEN)
+        << label;
     for (int v : {s.music, s.zwonk, s.drop, s.away, s.fall}) {
         EXPECT_GE(v, 0) << label;
         EXPECT_LE(v, 10) << label;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -37,16 +38,7 @@ namespace {
 
 std::string readFile(const char *name)
 {
-    std::string text;
-    FILE *f = fopen(name, "rb");
-    if (f == NULL)
-        return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    fclose(f);
-    return text;
+    return readWholeFile(name);
 }
 
 void writeFile(const char *name, const std::string &text)
@@ -74,18 +66,14 @@ protected:
     void SetUp() override
     {
         zwonkTestInit();
-        ASSERT_NE(getcwd(home, sizeof home), nullptr);
-        strcpy(dir, "/tmp/zwonk-config-write-XXXXXX");
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        ASSERT_EQ(chdir(dir), 0);
+        work.emplace();
         settings = DefaultSettings;
         setDefaultKeys();
     }
     void TearDown() override
     {
-        ASSERT_EQ(chdir(home), 0);
-        std::string cmd = std::string("rm -rf '") + dir + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        ASSERT_TRUE(work->leave());
+        work.reset();
         settings = DefaultSettings;
         setDefaultKeys();
     }
@@ -100,8 +88,7 @@ protected:
         EXPECT_EQ(keyBindings.keys[KEY_ACTION_LEFT], 30);
         EXPECT_EQ(settings.music, 10);
     }
-    char home[4096];
-    char dir[64];
+    std::optional<TempWorkDir> work;
 };
 
 // The new settings of the dying run differ from the old file in every

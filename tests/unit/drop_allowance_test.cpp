@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "flow/saved_game.h"
 #include "playfield/playfield.h"
 #include "rules/zwonks.h"
 #include "shell/assets.h"

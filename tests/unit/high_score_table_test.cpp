@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -87,15 +88,8 @@ void playedRows(Row rows[30])
 
 Bytes readFile(const char *name)
 {
-    Bytes b;
-    FILE *f = fopen(name, "rb");
-    if (f == NULL)
-        return b;
-    int c;
-    while ((c = fgetc(f)) != EOF)
-        b.push_back((unsigned char)c);
-    fclose(f);
-    return b;
+    const std::string text = readWholeFile(name);
+    return Bytes(text.begin(), text.end());
 }
 
 void writeFile(const char *name, const Bytes &b)
@@ -160,19 +154,14 @@ protected:
     {
         zwonkTestInit();
         zwonkTestResetState();
-        ASSERT_NE(getcwd(home, sizeof home), nullptr);
-        strcpy(dir, "/tmp/zwonk-highscores-XXXXXX");
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        ASSERT_EQ(chdir(dir), 0);
+        work.emplace();
     }
     void TearDown() override
     {
-        ASSERT_EQ(chdir(home), 0);
-        std::string cmd = std::string("rm -rf '") + dir + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        ASSERT_TRUE(work->leave());
+        work.reset();
     }
-    char home[4096];
-    char dir[64];
+    std::optional<TempWorkDir> work;
 };
 
 TEST_F(HighScoreFile, FirstStartWritesTheDefaultTables)

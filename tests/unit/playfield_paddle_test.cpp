@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "flow/saved_game.h"
 #include "flow/settings.h"
 #include "playfield/playfield.h"
 #include "rules/game_state.h"

@@ -31,15 +31,8 @@ const std::string TempPath = SavePath + ".tmp";
 
 Bytes readFile(const std::string &path)
 {
-    Bytes b;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return b;
-    int c;
-    while ((c = fgetc(f)) != EOF)
-        b.push_back((unsigned char)c);
-    fclose(f);
-    return b;
+    const std::string text = readWholeFile(path);
+    return Bytes(text.begin(), text.end());
 }
 
 void writeFile(const std::string &path, const Bytes &b)

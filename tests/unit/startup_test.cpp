@@ -10,6 +10,7 @@
 #include "flow/settings.h"
 #include "shell/assets.h"
 #include "shell/sheet_regions.h"
+#include "shell/startup.h"
 #include "support/test_support.h"
 
 class Startup : public ::testing::Test {
@@ -26,7 +27,7 @@ protected:
     {
         blit(saved, assets.SpriteSheet, 0, 0, 0, 0, saved->w, saved->h);
         destroy_bitmap(saved);
-        setUpPalette(0);
+        setUpPalette(false);
         zwonkTestResetState();
     }
 };
@@ -34,7 +35,7 @@ protected:
 TEST_F(Startup, PaletteHoldsTileColoursInEntries210To245Only)
 {
     set_palette(default_palette);
-    setUpPalette(1);
+    setUpPalette(true);
     for (int i = 0; i < 256; i++) {
         RGB c;
         get_color(i, &c);
@@ -62,7 +63,7 @@ TEST_F(Startup, TileTemplateIsRecolouredPerColumn)
     for (const Case &c : cases)
         putpixel(assets.SpriteSheet, c.x, c.y, c.index);
     putpixel(assets.SpriteSheet, 20, 30, 3);   // in the rows that are clipped away
-    setUpPalette(0);
+    setUpPalette(false);
     for (const Case &c : cases) {
         EXPECT_EQ(getpixel(assets.TileSurface, c.x, c.y - 70), c.expected[0]) << "index " << c.index;
         EXPECT_EQ(getpixel(assets.TileSurface, 770 + c.x, c.y - 70), c.expected[1]) << "index " << c.index;
