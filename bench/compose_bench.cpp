@@ -13,6 +13,7 @@
 #include "rules/game_state.h"
 #include "screens/panels.h"
 #include "shell/assets.h"
+#include "shell/startup.h"
 #include "shell/compositor.h"
 #include "shell/panel.h"
 #include "shell/timers.h"

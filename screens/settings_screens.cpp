@@ -13,6 +13,7 @@
 #include "screens/menus.h"
 #include "screens/panels.h"
 #include "shell/assets.h"
+#include "shell/startup.h"
 #include "shell/panel.h"
 #include "shell/platform.h"
 #include "shell/sheet_regions.h"

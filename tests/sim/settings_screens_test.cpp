@@ -9,6 +9,7 @@
 #include "flow/settings.h"
 #include "screens/panels.h"
 #include "shell/assets.h"
+#include "shell/startup.h"
 #include "shell/panel.h"
 #include "shell/sheet_regions.h"
 #include "support/panel_snapshots.h"

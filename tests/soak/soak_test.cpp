@@ -32,6 +32,7 @@
 #include "highscores/highscores.h"
 #include "rules/game_state.h"
 #include "shell/assets.h"
+#include "shell/startup.h"
 #include "support/robot.h"
 #include "support/robot_menus.h"
 #include "support/sim.h"

@@ -20,6 +20,7 @@
 #include "rules/game_state.h"
 #include "rules/missions.h"
 #include "shell/assets.h"
+#include "shell/startup.h"
 #include "shell/compositor.h"
 #include "shell/timers.h"
 #include "support/test_support.h"
