@@ -123,7 +123,10 @@ static bool composeGameFrame()
     return due && !frameDue;
 }
 
-void animatePanel(int milliseconds, int direction)
+// Game frames for the given time, with stage(t) drawn onto each freshly
+// composed one (t the milliseconds since the start).
+template <typename Stage>
+static void composeStages(int milliseconds, Stage stage)
 {
     animTimer = 0;
     for (;;) {
@@ -131,9 +134,14 @@ void animatePanel(int milliseconds, int direction)
         if (t >= milliseconds)
             break;
         if (composeGameFrame())
-            drawPanelStage(t, milliseconds, direction);
+            stage(t);
         platformIdle();
     }
+}
+
+void animatePanel(int milliseconds, int direction)
+{
+    composeStages(milliseconds, [=](int t) { drawPanelStage(t, milliseconds, direction); });
 }
 
 void movePanel(int targetX, int targetY, int milliseconds)
@@ -164,14 +172,8 @@ void zoomPanelFrom(int centreX, int distance, int width, int height, PanelType t
     drawPanelBox(width, height, 0);
     renderPanel(type, 0);
     const double D = milliseconds;
-    animTimer = 0;
-    for (;;) {
-        int t = animTimer;
-        if (t >= milliseconds)
-            break;
-        if (composeGameFrame())
-            stretchPanel((int)(centreX - (double)(t * width) / (2 * D)), (int)(t * (distance + 0.1) / D + 120),
-                         (int)(t * (width + 0.1) / D), (int)(t * (height + 0.1) / D));
-        platformIdle();
-    }
+    composeStages(milliseconds, [=](int t) {
+        stretchPanel((int)(centreX - (double)(t * width) / (2 * D)), (int)(t * (distance + 0.1) / D + 120),
+                     (int)(t * (width + 0.1) / D), (int)(t * (height + 0.1) / D));
+    });
 }
