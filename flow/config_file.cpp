@@ -170,12 +170,22 @@ void configKeys(int write)
     }
 }
 
+// [misc] scaling: "fit" fills the full screen's height; anything else (or
+// nothing) keeps the largest whole-number scale. The player writes it; the
+// game only reads it (the copy at the exit keeps it as it was).
+static void readScaling()
+{
+    const char *value = get_config_string("misc", "scaling", "");
+    settings.scaling = value != NULL && ustricmp(value, "fit") == 0 ? 1 : 0;
+}
+
 void readConfig()
 {
     push_config_state();
     setConfigSource();
     for (const ConfigEntry &e : Entries)
         readEntry(e);
+    readScaling();
     configKeys(0);
     pop_config_state();
 }

@@ -58,7 +58,7 @@ static const char *const *const KeyNames[2] = {EnglishKeyNames, GermanKeyNames};
 
 static const int32_t DefaultKeys[KEY_ACTION_COUNT] = {82, 83, 84, 85, 79};
 
-const Settings DefaultSettings = {3, 10, 10, 10, 10, 10, 20, 17, 204, 20, 1, 1};
+const Settings DefaultSettings = {3, 10, 10, 10, 10, 10, 20, 17, 204, 20, 1, 1, 0};
 
 Settings settings = DefaultSettings;
 KeyBindings keyBindings;

@@ -16,6 +16,7 @@ struct Settings {
     int8_t FPS;           // 1-127
     uint8_t show_stats;   // 0 or 1
     uint8_t show_scoring; // 0 or 1
+    uint8_t scaling;      // full screen: 0 the largest whole-number scale, 1 fit to the screen
 };
 
 enum KeyAction { KEY_ACTION_LEFT = 0, KEY_ACTION_RIGHT, KEY_ACTION_DROP, KEY_ACTION_ACCEL, KEY_ACTION_THROW, KEY_ACTION_COUNT };

@@ -238,9 +238,9 @@ list_windows() {
 }
 
 # wait_for_game_window SECONDS fullscreen|windowed: waits for the game's
-# viewable window (an override-redirect window in full screen, an ordinary
-# window of class "allegro" otherwise) and sets GAME_WINDOW to
-# "id mapstate override geometry".
+# viewable window (an ordinary window of class "allegro": in full screen one
+# that covers the desktop, asking the window manager for the full-screen
+# state) and sets GAME_WINDOW to "id mapstate override geometry".
 wait_for_game_window() {
     local deadline=$(($(now_ms) + $1 * 1000)) kind=$2 line id
     while [ "$(now_ms)" -lt "$deadline" ]; do
@@ -248,15 +248,11 @@ wait_for_game_window() {
             game_wait_exit 1
             e2e_fail "the game ended with status $GAME_STATUS before its window appeared"
         fi
-        if [ "$kind" = fullscreen ]; then
-            line="$(list_windows | awk '$2 == "IsViewable" && $3 == "yes"' | head -1)"
-        else
-            line=""
-            for id in $(xdotool search --onlyvisible --class allegro 2>/dev/null); do
-                line="$(list_windows | awk -v id="$(printf '0x%x' "$id")" '$1 == id && $2 == "IsViewable" && $3 == "no"' | head -1)"
-                [ -n "$line" ] && break
-            done
-        fi
+        line=""
+        for id in $(xdotool search --onlyvisible --class allegro 2>/dev/null); do
+            line="$(list_windows | awk -v id="$(printf '0x%x' "$id")" '$1 == id && $2 == "IsViewable" && $3 == "no"' | head -1)"
+            [ -n "$line" ] && break
+        done
         if [ -n "$line" ]; then
             GAME_WINDOW="$line"
             return 0
@@ -266,8 +262,8 @@ wait_for_game_window() {
     e2e_fail "no $kind game window within $1 s; windows: $(list_windows | tr '\n' ';')"
 }
 
-# Gives the windowed game the keyboard: without a window manager the focus
-# follows the pointer.
+# Gives the game the keyboard: without a window manager the focus follows
+# the pointer.
 focus_game_window() {
     local id
     id="$(xdotool search --onlyvisible --class allegro 2>/dev/null | head -1)"

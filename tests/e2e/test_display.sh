@@ -61,11 +61,13 @@ check_run() {
         geometry="$(echo "$GAME_WINDOW" | awk '{print $4}')"
         override="$(echo "$GAME_WINDOW" | awk '{print $3}')"
         if [ "$mode" = fullscreen ]; then
-            # Full screen: a window above everything that covers the whole screen.
+            # Full screen: a window that covers the whole screen (no window
+            # manager here to give it the full-screen state).
             root="$(xdpyinfo | awk '/dimensions:/ {print $2}')"
             expect_eq "$root" 1024x768 "the screen of $DISPLAY"
             expect_eq "$geometry" "1024x768+0+0" "full-screen window geometry"
-            expect_eq "$override" yes "full-screen window above all others"
+            expect_eq "$override" no "an ordinary window, for the window manager to show full screen"
+            focus_game_window
         else
             expect_eq "${geometry%%+*}" 1024x768 "window size"
             expect_eq "$override" no "an ordinary window"
