@@ -225,15 +225,21 @@ hold_key() {
     xdotool keyup "$1"
 }
 
+# window_line ID: "id mapstate override WxH+X+Y" of a window (the place on
+# the screen, also inside a window manager's frame).
+window_line() {
+    xwininfo -id "$1" 2>/dev/null | awk -v id="$1" '
+        /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF}
+        /Map State/ {m=$NF} /Override Redirect State/ {o=$NF}
+        END {printf "%s %s %s %sx%s+%s+%s\n", id, m, o, w, h, x, y}'
+}
+
 # Lists the top-level windows as "id mapstate override WxH+X+Y".
 list_windows() {
     local id
     for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
-        xwininfo -id "$id" 2>/dev/null | awk -v id="$id" '
-            /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-            /Width:/ {w=$NF} /Height:/ {h=$NF}
-            /Map State/ {m=$NF} /Override Redirect State/ {o=$NF}
-            END {printf "%s %s %s %sx%s+%s+%s\n", id, m, o, w, h, x, y}'
+        window_line "$id"
     done
 }
 
@@ -250,7 +256,7 @@ wait_for_game_window() {
         fi
         line=""
         for id in $(xdotool search --onlyvisible --class allegro 2>/dev/null); do
-            line="$(list_windows | awk -v id="$(printf '0x%x' "$id")" '$1 == id && $2 == "IsViewable" && $3 == "no"' | head -1)"
+            line="$(window_line "$(printf '0x%x' "$id")" | awk '$2 == "IsViewable" && $3 == "no"')"
             [ -n "$line" ] && break
         done
         if [ -n "$line" ]; then
