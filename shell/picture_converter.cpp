@@ -38,6 +38,9 @@ static void place(PictureGeometry &g, int screenWidth, int screenHeight, int wid
     g.top = g.screenHeight > height ? (g.screenHeight - height) / 2 : 0;
     spread(g.columnStart, PictureWidth, width);
     spread(g.rowStart, PictureHeight, height);
+    for (int x = 0; x < PictureWidth; x++)
+        for (int k = g.columnStart[x]; k < g.columnStart[x + 1]; k++)
+            g.columnSource[k] = (uint16_t)x;
 }
 
 void wholeScaleGeometry(PictureGeometry &g, int screenWidth, int screenHeight, int scale)
@@ -91,11 +94,8 @@ static void convertRow(const PictureGeometry &g, const unsigned char *from, cons
             to[2 * x] = to[2 * x + 1] = colour[from[x]];
         break;
     default:
-        for (int x = 0; x < PictureWidth; x++) {
-            uint32_t c = colour[from[x]];
-            for (int k = g.columnStart[x]; k < g.columnStart[x + 1]; k++)
-                to[k] = c;
-        }
+        for (int k = 0; k < g.width; k++)
+            to[k] = colour[from[g.columnSource[k]]];
         break;
     }
 }

@@ -27,6 +27,8 @@ struct PictureGeometry {
     int scale;   // the whole-number scale, 0 for a picture fitted to the screen
     uint16_t columnStart[PictureWidth + 1];
     uint16_t rowStart[PictureHeight + 1];
+    // The frame column each of the picture's width columns shows.
+    uint16_t columnSource[LargestScreenSide];
 };
 
 // The largest whole-number scale at which the picture fits the screen (at
