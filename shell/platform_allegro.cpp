@@ -574,15 +574,9 @@ static void askFullScreenState(bool on)
     XUNLOCK();
 }
 
-// Sends screen rows to the server.
-static void putRows(int top, int rows, void *)
+// Sends a region of the screen to the server.
+static void putRegion(int left, int top, int width, int rows)
 {
-    int left = geometry.left;
-    int width = geometry.width < geometry.screenWidth - left ? geometry.width : geometry.screenWidth - left;
-    if (top >= geometry.screenHeight)
-        return;
-    if (rows > geometry.screenHeight - top)
-        rows = geometry.screenHeight - top;
     if (!_xwin.matching_formats) {
         // The library keeps the screen in a buffer of its own and converts
         // it into the X image.
@@ -597,22 +591,41 @@ static void putRows(int top, int rows, void *)
     XUNLOCK();
 }
 
+// Sends screen rows of the picture to the server.
+static void putRows(int top, int rows, void *)
+{
+    int left = geometry.left;
+    int width = geometry.width < geometry.screenWidth - left ? geometry.width : geometry.screenWidth - left;
+    if (top >= geometry.screenHeight)
+        return;
+    if (rows > geometry.screenHeight - top)
+        rows = geometry.screenHeight - top;
+    putRegion(left, top, width, rows);
+}
+
+// The whole screen black, the picture to be drawn anew.
+static void clearScreen()
+{
+    clear_to_color(screen, 0);
+    putRegion(0, 0, SCREEN_W, SCREEN_H);
+    shownValid = false;
+}
+
 // Shows the frame at (x, y) of the bitmap: the rows that changed.
 static void showFrame(BITMAP *frame, int x, int y)
 {
     if (!windowNow && chosenScaling() != geometryScaling) {
         geometryScaling = chosenScaling();
         screenGeometry(geometry, SCREEN_W, SCREEN_H, geometryScaling);
-        clear_to_color(screen, 0);
-        putRows(0, SCREEN_H, NULL);
-        shownValid = false;
+        clearScreen();
     }
     if (memcmp(shownPalette, _current_palette, sizeof shownPalette) != 0) {
         memcpy(shownPalette, _current_palette, sizeof shownPalette);
         shownValid = false;
     }
     static uint32_t colour[PAL_SIZE];
-    paletteColours(shownPalette, colour);
+    if (!shownValid)
+        paletteColours(shownPalette, colour);
     presentChangedRows(geometry, frame, x, y, shownFrame, !shownValid, colour, screen->line, putRows, NULL);
     if (_xwin.display != NULL) {
         XLOCK();
@@ -661,8 +674,7 @@ static int openScreen()
                 geometryScaling = chosenScaling();
                 screenGeometry(geometry, SCREEN_W, SCREEN_H, geometryScaling);
             }
-            clear_to_color(screen, 0);
-            putRows(0, SCREEN_H, NULL);
+            clearScreen();
         }
         // Where no 32-bit window can be had, the library's own screen.
         library = result != 0 && windowScale == 1;
@@ -681,6 +693,8 @@ static int openScreen()
     } else {
         blit(shownFrame, screen, 0, 0, 0, 0, PictureWidth, PictureHeight);
     }
+    // The library talked to the server: events may wait in Xlib's queue.
+    backgroundKick();
     return 0;
 }
 

@@ -90,6 +90,14 @@ game_output() {
 trap 'exit 1' USR1
 
 e2e_fail() {
+    # A game that ended by itself: how (in the test's own shell only, whose
+    # child it is; a signal shows as 128 + its number).
+    if [ -n "$GAME_PID" ] && [ -z "$GAME_STATUS" ] && [ "$BASHPID" = "$$" ] && ! game_running; then
+        set +e
+        wait "$GAME_PID" 2>/dev/null
+        GAME_STATUS=$?
+        set -e
+    fi
     {
         echo "FAIL: $E2E_NAME: $*"
         if [ -n "$GAME_ARGS" ]; then
