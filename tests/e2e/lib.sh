@@ -413,6 +413,35 @@ start_mission() {
     done
 }
 
+# match_start_frame NAME KEPT: Return (every 1.5 s) until the waiting panel
+# before the mission has gone, then screenshots (screenshot NAME) until one
+# that still shows the full supply matches the start frame, within 15 s.
+# False when none did; BEST_DIFF then holds the closest shot's differing
+# pixels, and that shot's file $E2E_TMP/KEPT is kept in test-output as
+# best-KEPT.
+match_start_frame() {
+    local deadline=$(($(now_ms) + 15000)) next_press=0 shot d
+    BEST_DIFF=""
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        game_running || e2e_fail "the game ended by itself"
+        if [ "$(now_ms)" -ge "$next_press" ]; then
+            send_keys Return
+            next_press=$(($(now_ms) + 1500))
+        fi
+        shot="$(screenshot "$1")"
+        if [ "$(layer_diff "$shot" tiles-left)" = 0 ]; then
+            d="$(frame_diff "$shot")"
+            [ "$d" = 0 ] && return 0
+            if [ -z "$BEST_DIFF" ] || [ "$d" -lt "$BEST_DIFF" ]; then
+                BEST_DIFF=$d
+                cp "$E2E_TMP/$2" "$E2E_OUTPUT/best-$2"
+            fi
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
 # --- The way past the loading screen and the intro, as a player takes it.
 
 # e2e_config_language N: a zwonk.cfg in the working directory that names the

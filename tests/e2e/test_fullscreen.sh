@@ -133,26 +133,8 @@ check_screen() {
 
     # A mission game: shots until one with the full supply matches the frame.
     menu_start_game 1
-    local deadline=$(($(now_ms) + 15000)) next_press=0 matched="" best="" shot d
-    while [ "$(now_ms)" -lt "$deadline" ] && [ -z "$matched" ]; do
-        game_running || e2e_fail "the game ended by itself"
-        if [ "$(now_ms)" -ge "$next_press" ]; then
-            send_keys Return
-            next_press=$(($(now_ms) + 1500))
-        fi
-        shot="$(screenshot full)"
-        if [ "$(layer_diff "$shot" tiles-left)" = 0 ]; then
-            d="$(frame_diff "$shot")"
-            if [ "$d" = 0 ]; then
-                matched=1
-            elif [ -z "$best" ] || [ "$d" -lt "$best" ]; then
-                best=$d
-                cp "$E2E_TMP/full-screen.png" "$E2E_OUTPUT/$size-best.png"
-            fi
-        fi
-        sleep 0.05
-    done
-    [ -n "$matched" ] || e2e_fail "$size: no shot cut out and sampled down matched the start frame (best: ${best:-none} pixels; test-output/$E2E_NAME/$size-best.png)"
+    match_start_frame full full-screen.png ||
+        e2e_fail "$size: no shot cut out and sampled down matched the start frame (best: ${BEST_DIFF:-none} pixels; test-output/$E2E_NAME/best-full-screen.png)"
     cp "$E2E_TMP/full-screen.png" "$E2E_OUTPUT/$size-full.png"
     # Whole 2 x 2 blocks, and black all around the picture.
     convert "$E2E_TMP/full.png" -sample 200% "$E2E_TMP/doubled.png"

@@ -48,31 +48,10 @@ focus_game_window
 intro_pass d 60
 menu_start_game 1
 
-# As in the test of the display: Return until the waiting panel has gone,
-# then shots until one with the full supply matches the frame.
-deadline=$(($(now_ms) + 15000))
-next_press=0
-matched=""
-best=""
-while [ "$(now_ms)" -lt "$deadline" ] && [ -z "$matched" ]; do
-    game_running || e2e_fail "the game ended by itself"
-    if [ "$(now_ms)" -ge "$next_press" ]; then
-        send_keys Return
-        next_press=$(($(now_ms) + 1500))
-    fi
-    shot="$(screenshot scaled)"
-    if [ "$(layer_diff "$shot" tiles-left)" = 0 ]; then
-        d="$(frame_diff "$shot")"
-        if [ "$d" = 0 ]; then
-            matched=1
-        elif [ -z "$best" ] || [ "$d" -lt "$best" ]; then
-            best=$d
-            cp "$E2E_TMP/scaled-x2.png" "$E2E_OUTPUT/scaled-best-x2.png"
-        fi
-    fi
-    sleep 0.05
-done
-[ -n "$matched" ] || e2e_fail "no 2x shot sampled down matched the start frame (best: ${best:-none} pixels; test-output/$E2E_NAME/scaled-best-x2.png)"
+# Return until the waiting panel has gone, then shots until one with the
+# full supply matches the frame.
+match_start_frame scaled scaled-x2.png ||
+    e2e_fail "no 2x shot sampled down matched the start frame (best: ${BEST_DIFF:-none} pixels; test-output/$E2E_NAME/best-scaled-x2.png)"
 cp "$E2E_TMP/scaled-x2.png" "$E2E_OUTPUT/scaled-x2.png"
 expect_eq "$(blocks_whole scaled)" 0 "pixels of the 2x shot not in whole 2 x 2 blocks"
 game_kill
