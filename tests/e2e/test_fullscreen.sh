@@ -5,8 +5,9 @@
 # the screen's mode never changes, and the picture is the frame at scale 2,
 # centred on black: the start frame of a mission game, cut out and sampled
 # back down, is the expected frame pixel for pixel, each pixel a whole
-# 2 x 2 block. Alt+Enter in the main menu gives a 1024 x 768 window showing
-# the menu at scale 1, and Alt+Enter again the full screen.
+# 2 x 2 block. Alt+Enter, in the main menu and in a game, gives a
+# 1024 x 768 window showing the picture at scale 1, and Alt+Enter again the
+# full screen. Without a window manager the window still covers the screen.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_need_data
 reference_make
@@ -96,9 +97,33 @@ wait_window_state() {
     done
 }
 
+# still_shown NAME: screenshots until the layers of the play field that do
+# not move in a game stand as in the start frame, within 5 s.
+still_shown() {
+    local deadline=$(($(now_ms) + 5000)) shot layer bad
+    while :; do
+        shot="$(screenshot "$1")"
+        bad=""
+        for layer in heading-plate side-panel score-box; do
+            [ "$(layer_diff "$shot" "$layer")" = 0 ] || bad="$bad $layer"
+        done
+        [ -z "$bad" ] && return 0
+        [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "$1: these layers differ from the start frame:$bad (test-output/$E2E_NAME/$1.png)"
+        sleep 0.2
+    done
+}
+
 check_screen() {
     local size=$1 width=${1%x*} height=${1#*x} mode_before mode_after
     XVFB_SCREEN="${size}x24" xvfb_start || e2e_fail "no private $size Xvfb"
+    # With no window manager to answer, the window still covers the screen.
+    e2e_clear_work
+    e2e_copy_run_files
+    e2e_config_language 1
+    game_start --seed 7
+    wait_for_game_window 20 fullscreen
+    expect_eq "$(echo "$GAME_WINDOW" | awk '{print $4}')" "${size}+0+0" "$size: the window with no window manager"
+    game_kill
     wm_start
     mode_before="$(xrandr --current | awk '/\*/ {print $1, $2}')"
     SCALE=2
@@ -142,6 +167,22 @@ check_screen() {
     convert "$E2E_TMP/full-screen.png" -fill black -draw "rectangle $LEFT,$TOP $((LEFT + 2047)),$((TOP + 1535))" "$E2E_TMP/border.png"
     expect_eq "$(convert "$E2E_TMP/border.png" -format '%[max]' info:)" 0 "$size: the border around the picture is not black"
 
+    # Alt+Enter in the game: the window shows the play field at scale 1
+    # (the layers that stand still there), and again full screen at scale 2.
+    alt_enter
+    wait_window_state "1024x768+*+* -" 10
+    geometry="$(window_state | awk '{print $1}')"
+    SCALE=1
+    LEFT="$(echo "$geometry" | cut -d+ -f2)"
+    TOP="$(echo "$geometry" | cut -d+ -f3)"
+    still_shown game-windowed
+    alt_enter
+    wait_window_state "${size}+0+0 full" 10
+    SCALE=2
+    LEFT=$(((width - 2048) / 2))
+    TOP=$(((height - 1536) / 2))
+    still_shown game-full
+
     mode_after="$(xrandr --current | awk '/\*/ {print $1, $2}')"
     expect_eq "$mode_after" "$mode_before" "$size: the screen's mode"
     game_abandon
@@ -150,7 +191,7 @@ check_screen() {
     expect_eq "$GAME_STATUS" 0 "$size: status after ESC"
     wm_stop
     xvfb_stop
-    e2e_pass "$size: full screen ${size}+0+0, scale 2 at $LEFT, $TOP on black, the frame pixel for pixel; Alt+Enter a 1024 x 768 window and back; mode $mode_after unchanged"
+    e2e_pass "$size: full screen ${size}+0+0, scale 2 at $LEFT, $TOP on black, the frame pixel for pixel; Alt+Enter a 1024 x 768 window and back in the menu and in a game; mode $mode_after unchanged"
 }
 
 check_screen 2560x1600
