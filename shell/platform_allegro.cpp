@@ -574,6 +574,17 @@ static void askFullScreenState(bool on)
     XUNLOCK();
 }
 
+// What was put goes to the server now (no round trip): the background
+// thread no longer flushes on a period.
+static void flushToServer()
+{
+    if (_xwin.display == NULL)
+        return;
+    XLOCK();
+    XFlush(_xwin.display);
+    XUNLOCK();
+}
+
 // Sends a region of the screen to the server.
 static void putRegion(int left, int top, int width, int rows)
 {
@@ -627,11 +638,7 @@ static void showFrame(BITMAP *frame, int x, int y)
     if (!shownValid)
         paletteColours(shownPalette, colour);
     presentChangedRows(geometry, frame, x, y, shownFrame, !shownValid, colour, screen->line, putRows, NULL);
-    if (_xwin.display != NULL) {
-        XLOCK();
-        XFlush(_xwin.display);
-        XUNLOCK();
-    }
+    flushToServer();
     shownValid = true;
 }
 
@@ -799,6 +806,9 @@ void platformIdle()
         showFrame(lentFrame, 0, 0);
         lentDrawn = false;
     }
+    // Lines drawn straight onto the library's screen.
+    if (!converting)
+        flushToServer();
     readGamepad();
     logPaddle();
     updateCounters();
@@ -852,6 +862,16 @@ void clearKeyBuffer()
     clear_keybuf();
 }
 
+// The screen in the palette just set.
+static void showPalette()
+{
+    if (converting)
+        showFrame(lentDrawn ? lentFrame : shownFrame, 0, 0);
+    else
+        flushToServer();
+    lentDrawn = false;
+}
+
 // The library's fade, step for step (64 steps, speed / 2 of them every
 // retrace of its 70 Hz retrace counter), yielding the processor between the
 // steps instead of spinning on the counter.
@@ -866,17 +886,13 @@ static void fadeBetween(const PALETTE from, const PALETTE to, int speed)
         if (c != last) {
             fade_interpolate(from, to, step, c, 0, PAL_SIZE - 1);
             set_palette(step);
-            if (converting)
-                showFrame(lentDrawn ? lentFrame : shownFrame, 0, 0);
-            lentDrawn = false;
+            showPalette();
             last = c;
         }
         rest(1);
     }
     set_palette(to);
-    if (converting)
-        showFrame(lentDrawn ? lentFrame : shownFrame, 0, 0);
-    lentDrawn = false;
+    showPalette();
 }
 
 void fadeIn(const PALETTE pal, int speed)
@@ -926,6 +942,7 @@ void presentFrame()
         acquire_screen();
         blit(assets.ComposeBuffer, screen, 50, 50, 0, 0, PictureWidth, PictureHeight);
         release_screen();
+        flushToServer();
     }
     logPresentation(began);
     presentedThisPass = true;
