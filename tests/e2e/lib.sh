@@ -251,10 +251,11 @@ list_windows() {
     done
 }
 
-# wait_for_game_window SECONDS fullscreen|windowed: waits for the game's
-# viewable window (an ordinary window of class "allegro": in full screen one
-# that covers the desktop, asking the window manager for the full-screen
-# state) and sets GAME_WINDOW to "id mapstate override geometry".
+# wait_for_game_window SECONDS fullscreen|windowed|modeswitch: waits for the
+# game's viewable window (an ordinary window of class "allegro": in full
+# screen one that covers the desktop, asking the window manager for the
+# full-screen state; with --fullscreen-mode the library's window above all
+# others) and sets GAME_WINDOW to "id mapstate override geometry".
 wait_for_game_window() {
     local deadline=$(($(now_ms) + $1 * 1000)) kind=$2 line id
     while [ "$(now_ms)" -lt "$deadline" ]; do
@@ -263,10 +264,14 @@ wait_for_game_window() {
             e2e_fail "the game ended with status $GAME_STATUS before its window appeared"
         fi
         line=""
-        for id in $(xdotool search --onlyvisible --class allegro 2>/dev/null); do
-            line="$(window_line "$(printf '0x%x' "$id")" | awk '$2 == "IsViewable" && $3 == "no"')"
-            [ -n "$line" ] && break
-        done
+        if [ "$kind" = modeswitch ]; then
+            line="$(list_windows | awk '$2 == "IsViewable" && $3 == "yes"' | head -1)"
+        else
+            for id in $(xdotool search --onlyvisible --class allegro 2>/dev/null); do
+                line="$(window_line "$(printf '0x%x' "$id")" | awk '$2 == "IsViewable" && $3 == "no"')"
+                [ -n "$line" ] && break
+            done
+        fi
         if [ -n "$line" ]; then
             GAME_WINDOW="$line"
             return 0
