@@ -1,57 +1,50 @@
 #!/usr/bin/env bash
 # Whole-process measure of the real game under an Xvfb of its own: the
-# interval between presented frames and the CPU time the process uses per
-# second of wall time (the whole process and its main thread), once with the
-# normal idle call (which sleeps until something is due) and once with ZWONK_BUSY_WAIT=1
-# (the idle call busy-waits: the baseline); each idling in the main menu and
-# playing a mission game chosen there with keys.
+# interval between presented frames and the share of one core the game uses
+# (the whole process and its main thread) and the X server uses, per second
+# of wall time, with the normal idle call (which sleeps until something is
+# due) and with ZWONK_BUSY_WAIT=1 (the idle call busy-waits: the baseline),
+# in the cases:
+#
+#   menu     the main menu, its first ZWONK_BENCH_SECONDS (at most 10 s)
+#   attract  the main menu left alone afterwards: its attract cycle (high
+#            scores, the scoring demonstration, the credit plate)
+#   game     a mission game chosen in the menu with keys
+#
+# and for each way of presenting in ZWONK_BENCH_PRESENT (default
+# "converter library"): the game's converter through X shared memory
+# (converter), through a plain put (put), Allegro's own 8-bit screen and
+# conversion (library, the way before the converter). Each figure is the
+# median of ZWONK_BENCH_RUNS runs (default 3).
 #
 #   bench/frame_pacing.sh [RUN_DIR]
 #
 # ZWONK_BENCH_FPS (default "20") lists the frame rates to measure, written to
-# the FPS entry of zwonk.cfg; ZWONK_BENCH_LOAD (default 0) the number of
-# other processes kept busy on the cores; ZWONK_BENCH_SECONDS (default 10) is the length
-# of each measure. The game logs the time of every presentation to the file
-# named by ZWONK_FRAME_LOG.
-set -euo pipefail
-
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-run_dir="$(cd "${1:-$root/build/run}" && pwd)"
+# the FPS entry of zwonk.cfg; ZWONK_BENCH_CASES (default "menu game") the
+# cases ("menu" measures the attract cycle too when ZWONK_BENCH_ATTRACT is
+# the seconds to measure it, default 20; 0 leaves it out);
+# ZWONK_BENCH_LOAD (default 0) the number of other processes kept busy on
+# the cores; ZWONK_BENCH_SECONDS (default 10) is the length of each measure.
+# The game logs the time of every presentation to the file named by
+# ZWONK_FRAME_LOG.
+source "$(dirname "${BASH_SOURCE[0]}")/bench_lib.sh" frame_pacing "$@"
 rates="${ZWONK_BENCH_FPS:-20}"
 seconds="${ZWONK_BENCH_SECONDS:-10}"
 load="${ZWONK_BENCH_LOAD:-0}"
+presents="${ZWONK_BENCH_PRESENT:-converter library}"
+runs="${ZWONK_BENCH_RUNS:-3}"
+cases="${ZWONK_BENCH_CASES:-menu game}"
+attract="${ZWONK_BENCH_ATTRACT:-20}"
 warmup=2
-
-if [ ! -f "$run_dir/zwonk.dat" ]; then
-    echo "frame_pacing: no zwonk.dat in $run_dir (build the game first)" >&2
-    exit 1
-fi
-
-# shellcheck source=../tests/e2e/xvfb.sh
-source "$root/tests/e2e/xvfb.sh"
-tmp="$(mktemp -d "${TMPDIR:-/tmp}/zwonk-bench.XXXXXX")"
-game=""
-cleanup() {
-    if [ -n "$game" ]; then
-        kill -- "-$game" 2>/dev/null || true
-        wait "$game" 2>/dev/null || true
-    fi
-    xvfb_stop
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-xvfb_start
+menu_seconds=$((seconds < 10 ? seconds : 10))
 
 # Microseconds of the monotonic clock, the clock of the game's frame log.
 monotonic_us() {
     python3 -c 'import time; print(int(time.monotonic() * 1e6))'
 }
 
-# Nanoseconds of CPU time of a process so far: all its threads, and its main
-# thread alone (the rest is the library's background threads).
-cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat | awk '{n += $1} END {printf "%.0f", n}'
-}
+# Nanoseconds of CPU time of the main thread alone (the rest is the
+# library's background threads and the game's own).
 main_ns() {
     awk '{printf "%.0f", $1}' "/proc/$1/task/$1/schedstat"
 }
@@ -65,7 +58,7 @@ stop_loaders() {
         wait "$p" 2>/dev/null || true
     done
 }
-trap 'stop_loaders; cleanup' EXIT
+bench_cleanup_hooks+=(stop_loaders)
 for ((i = 0; i < load; i++)); do
     (while :; do :; done) &
     loaders+=($!)
@@ -144,40 +137,58 @@ start_mission() {
     press_until Return "$RAMP_TOP" "$tmp/ramp.png"
 }
 
-# measure WHERE FPS BUSY: prints "median p10 p90 frames cpu%" of the game
-# idling in the main menu (WHERE menu) or playing a mission game (game).
+# pacing LOG FROM TO: "median p99 frames" of the intervals between the
+# presentations logged between the two moments (monotonic microseconds).
+pacing() {
+    awk -v from="$2" -v to="$3" '$1 >= from && $1 <= to {if (prev) print ($1 - prev) / 1000; prev = $1}' "$1" |
+        sort -n | awk '{v[NR] = $1} END {
+            if (NR == 0) {print "- - 0"; exit}
+            p99 = int(NR * 0.99); if (p99 < 1) p99 = 1
+            printf "%.2f %.2f %d\n", v[int((NR + 1) / 2)], v[p99], NR}'
+}
+
+# stretch NAME SECONDS: measures the running game for the time and notes
+# "NAME from to cpu main xvfb" in $tmp/stretches.
+stretch() {
+    local from_us to_us c0 m0 x0 t0 c1 m1 x1 t1
+    from_us="$(monotonic_us)"
+    c0="$(cpu_ns "$game")"
+    m0="$(main_ns "$game")"
+    x0="$(cpu_ns "$XVFB_PID")"
+    t0="$(date +%s%N)"
+    sleep "$2"
+    c1="$(cpu_ns "$game")"
+    m1="$(main_ns "$game")"
+    x1="$(cpu_ns "$XVFB_PID")"
+    t1="$(date +%s%N)"
+    to_us="$(monotonic_us)"
+    echo "$1 $from_us $to_us $(share "$c0" "$c1" "$t0" "$t1") $(share "$m0" "$m1" "$t0" "$t1") $(share "$x0" "$x1" "$t0" "$t1")" >>"$tmp/stretches"
+}
+
+# measure WHERE FPS PRESENT BUSY: one run of the game (WHERE menu: the menu
+# and its attract cycle; game: a mission game); prints a line
+# "case median p99 frames cpu main xvfb" for each stretch measured.
 measure() {
-    local where=$1 fps=$2 busy=$3 work="$tmp/work-$1-$2-$3"
-    mkdir -p "$work" "$tmp/home"
-    printf 'pcm.!default {\n    type null\n}\n' >"$tmp/home/.asoundrc"
-    cp "$run_dir/zwonk.dat" "$work/"
-    for f in patches.dat allegro.cfg; do
-        [ -f "$run_dir/$f" ] && cp "$run_dir/$f" "$work/"
-    done
-    printf '[misc]\nFPS = %s\nlanguage = 0\n' "$fps" >"$work/zwonk.cfg"
-    local log="$work/frames.log"
-    (cd "$work" && HOME="$tmp/home" ZWONK_FRAME_LOG="$log" ZWONK_BUSY_WAIT="$busy" \
-        exec setsid "$run_dir/zwonk" >/dev/null 2>&1 </dev/null) &
-    game=$!
+    local where=$1 fps=$2 present=$3 busy=$4 work="$tmp/work-$1-$2-$3-$4"
+    local log="$work/frames.log" mode=""
+    case "$present" in put) mode=put ;; library) mode=library ;; esac
+    rm -rf "$work" "$tmp/stretches"
+    bench_game_start "$work" "$(printf '[misc]\nFPS = %s\nlanguage = 0\n' "$fps")" \
+        ZWONK_FRAME_LOG="$log" ZWONK_BUSY_WAIT="$busy" ZWONK_PRESENT="$mode"
     sleep "$warmup"
     kill -0 "$game" 2>/dev/null || { echo "frame_pacing: the game ended early" >&2; exit 1; }
     past_intro
     if [ "$where" = game ]; then
         start_mission
+        stretch game "$seconds"
+    else
+        stretch menu "$menu_seconds"
+        # The attract cycle begins once the menu has been left alone for 10 s.
+        if [ "$attract" -gt 0 ]; then
+            sleep 1
+            stretch attract "$attract"
+        fi
     fi
-    # The frame log (written at exit) holds microseconds of the monotonic
-    # clock; the measured stretch is taken on the same clock.
-    local from_us to_us
-    from_us="$(monotonic_us)"
-    local c0 m0 t0 c1 m1 t1
-    c0="$(cpu_ns "$game")"
-    m0="$(main_ns "$game")"
-    t0="$(date +%s%N)"
-    sleep "$seconds"
-    c1="$(cpu_ns "$game")"
-    m1="$(main_ns "$game")"
-    t1="$(date +%s%N)"
-    to_us="$(monotonic_us)"
     # In the game ESC held through the pause panel's opening abandons it;
     # ESC in the main menu then ends the program.
     if [ "$where" = game ]; then
@@ -205,25 +216,30 @@ measure() {
     wait "$game" || true
     game=""
     [ -s "$log" ] || { echo "frame_pacing: no frame log written" >&2; exit 1; }
-    # Intervals between presentations (microsecond times) of the measured stretch.
-    local cpu main
-    cpu="$(awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" 'BEGIN {printf "%.1f", 100 * (c1 - c0) / (t1 - t0)}')"
-    main="$(awk -v c0="$m0" -v c1="$m1" -v t0="$t0" -v t1="$t1" 'BEGIN {printf "%.1f", 100 * (c1 - c0) / (t1 - t0)}')"
-    awk -v from="$from_us" -v to="$to_us" '$1 >= from && $1 <= to {if (prev) print ($1 - prev) / 1000; prev = $1}' "$log" |
-        sort -n | awk -v cpu="$cpu" -v main="$main" '{v[NR] = $1} END {
-            if (NR == 0) {print "- - - - 0 " cpu " " main; exit}
-            p99 = int(NR * 0.99); if (p99 < 1) p99 = 1
-            printf "%.2f %.2f %.2f %.2f %d %s %s\n", v[int((NR + 1) / 2)], v[int(NR * 0.1) + 1], v[int(NR * 0.9)], v[p99], NR, cpu, main}'
+    local name from to cpu main xvfb
+    while read -r name from to cpu main xvfb; do
+        echo "$name $(pacing "$log" "$from" "$to") $cpu $main $xvfb"
+    done <"$tmp/stretches"
 }
 
-echo "other busy processes: $load"
-printf '%-5s %-5s %-10s %12s %10s %10s %10s %8s %14s %12s\n' where FPS idle "median (ms)" "p10 (ms)" "p90 (ms)" "p99 (ms)" frames "CPU % of core" "main thread"
-for where in menu game; do
+echo "other busy processes: $load; each figure the median of $runs runs"
+printf '%-8s %-4s %-10s %-10s %12s %9s %7s %10s %12s %8s\n' case FPS present idle "median (ms)" "p99 (ms)" frames "game CPU" "main thread" Xvfb
+for where in $cases; do
     for fps in $rates; do
-        for busy in 0 1; do
-            read -r median p10 p90 p99 frames cpu main < <(measure "$where" "$fps" "$busy")
-            printf '%-5s %-5s %-10s %12s %10s %10s %10s %8s %14s %12s\n' "$where" "$fps" "$([ "$busy" = 1 ] && echo busy-wait || echo sleep)" \
-                "$median" "$p10" "$p90" "$p99" "$frames" "$cpu" "$main"
+        for present in $presents; do
+            for busy in 0 1; do
+                rm -f "$tmp/results"
+                for _ in $(seq "$runs"); do
+                    measure "$where" "$fps" "$present" "$busy" >>"$tmp/results"
+                done
+                while read -r name; do
+                    # shellcheck disable=SC2046  # the runs' figures, one a word
+                    col() { median $(awk -v n="$name" -v c="$1" '$1 == n {print $c}' "$tmp/results"); }
+                    printf '%-8s %-4s %-10s %-10s %12s %9s %7s %10s %12s %8s\n' "$name" "$fps" "$present" \
+                        "$([ "$busy" = 1 ] && echo busy-wait || echo sleep)" \
+                        "$(col 2)" "$(col 3)" "$(col 4)" "$(col 5)" "$(col 6)" "$(col 7)"
+                done < <(awk '{print $1}' "$tmp/results" | sort -u -r)
+            done
         done
     done
 done

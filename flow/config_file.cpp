@@ -82,6 +82,12 @@ static const char MidiEntry[] = "midi";
 static const char *const MidiPlayerNames[] = {"software", "device", "none"};
 enum { MidiPlayerCount = sizeof MidiPlayerNames / sizeof MidiPlayerNames[0] };
 
+// [misc] scaling, a word: "fit" (in any case) fills the full screen's
+// height; any other word, or none, keeps the largest whole-number scale.
+static const char ScalingSection[] = "misc";
+static const char ScalingEntry[] = "scaling";
+static const char ScalingFit[] = "fit";
+
 // Far beyond every range, and far inside a long long: a longer number is
 // clamped just the same.
 static const long long NumberLimit = 1000000000000LL;
@@ -176,6 +182,11 @@ static void readMidiWord(const char *word)
             settings.midi = (MidiPlayer)i;
 }
 
+static void readScalingWord(const char *word)
+{
+    settings.scaling = word != nullptr && strcasecmp(word, ScalingFit) == 0 ? 1 : 0;
+}
+
 static const char *midiPlayerName()
 {
     int i = (int)settings.midi;
@@ -256,8 +267,8 @@ void configKeys(bool write)
 // entry found counting. Lines are cut at LineCapacity: no entry of ours is
 // that long, and a value cut there is clamped all the same.
 enum { LineCapacity = 256, ValueCapacity = 64, ScanChunk = 64 * 1024 };
-// The scan's slots: the entries, the bindings, the MIDI player.
-enum { MIDI_SLOT = ENTRY_COUNT + KEY_ACTION_COUNT, SCAN_SLOTS };
+// The scan's slots: the entries, the bindings, the MIDI player, the scaling.
+enum { MIDI_SLOT = ENTRY_COUNT + KEY_ACTION_COUNT, SCALING_SLOT, SCAN_SLOTS };
 
 struct Scan {
     char line[LineCapacity + 1];
@@ -315,6 +326,8 @@ static void scanLine()
             keepValue(i, value);
     if (sectionIs(scan.section, MidiSection) && strcasecmp(name, MidiEntry) == 0)
         keepValue(MIDI_SLOT, value);
+    if (sectionIs(scan.section, ScalingSection) && strcasecmp(name, ScalingEntry) == 0)
+        keepValue(SCALING_SLOT, value);
     if (sectionIs(scan.section, KeySection))
         for (int i = 0; i < KEY_ACTION_COUNT; i++)
             if (strcasecmp(name, KeyEntryNames[i]) == 0)
@@ -346,6 +359,7 @@ static void readGameEntriesOnly()
 {
     scanGameEntries();
     readMidiWord(scan.found[MIDI_SLOT] ? scan.values[MIDI_SLOT] : nullptr);
+    readScalingWord(scan.found[SCALING_SLOT] ? scan.values[SCALING_SLOT] : nullptr);
     for (int i = 0; i < ENTRY_COUNT; i++)
         readEntry(Entries[i], scan.found[i] ? scan.values[i] : nullptr);
     for (int i = 0; i < KEY_ACTION_COUNT; i++)
@@ -373,6 +387,7 @@ void readConfig()
     for (const ConfigEntry &e : Entries)
         readEntry(e, get_config_string(e.section, e.name, nullptr));
     readMidiWord(get_config_string(MidiSection, MidiEntry, nullptr));
+    readScalingWord(get_config_string(ScalingSection, ScalingEntry, nullptr));
     configKeys(false);
     pop_config_state();
 }
@@ -602,6 +617,10 @@ static bool writeValuesIntoTemporaryFile()
     for (const ConfigEntry &e : Entries)
         writeEntry(e);
     set_config_string(MidiSection, MidiEntry, midiPlayerName());
+    // The player's own word stays as it was; a file made anew (one too large
+    // or damaged to keep) is given the fit back.
+    if (settings.scaling)
+        set_config_string(ScalingSection, ScalingEntry, ScalingFit);
     configKeys(true);
     uint32_t expected = fingerprint();
     // Popping the state makes the library write the changed file to disk.

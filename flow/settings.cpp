@@ -60,7 +60,7 @@ static const char *const *const KeyNames[2] = {EnglishKeyNames, GermanKeyNames};
 
 static const int32_t DefaultKeys[KEY_ACTION_COUNT] = {82, 83, 84, 85, 79};
 
-const Settings DefaultSettings = {LANGUAGE_UNCHOSEN, 10, 10, 10, 10, 10, 20, 17, 204, 20, 1, 1, MidiPlayer::Software, 0};
+const Settings DefaultSettings = {LANGUAGE_UNCHOSEN, 10, 10, 10, 10, 10, 20, 17, 204, 20, 1, 1, MidiPlayer::Software, 0, 0};
 
 Settings settings = DefaultSettings;
 KeyBindings keyBindings;

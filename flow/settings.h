@@ -24,6 +24,7 @@ struct Settings {
     uint8_t show_scoring; // 0 or 1
     MidiPlayer midi;
     uint8_t tile_symbols; // 0 or 1: a symbol of its own on each tile colour
+    uint8_t scaling;      // full screen: 0 the largest whole-number scale, 1 fit to the screen
 };
 
 // The values of the language setting; the loading screen asks for one while

@@ -11,10 +11,12 @@
 enum { MaxScale = 4 };
 
 static const char Usage[] =
-    "Usage: zwonk [--windowed] [--scale N] [--seed N] [--help] [--version]\n"
+    "Usage: zwonk [--windowed] [--scale N] [--fullscreen-mode] [--seed N] [--help] [--version]\n"
     "  --windowed  play in a 1024 x 768 window instead of full screen\n"
     "  --scale N   play in a window N times as large (N from 1 to 4), every\n"
     "              pixel drawn as N x N, for large screens\n"
+    "  --fullscreen-mode\n"
+    "              full screen by switching the monitor to 1024 x 768\n"
     "  --seed N    seed the random generator with N for a reproducible run\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n";
@@ -56,6 +58,8 @@ int main(int argc, char **argv)
                 return 2;
             }
             i++;
+        } else if (strcmp(argv[i], "--fullscreen-mode") == 0) {
+            platformUseModeSwitch();
         } else if (strcmp(argv[i], "--seed") == 0) {
             if (i + 1 >= argc || parseSeed(argv[i + 1], &seed) != 0) {
                 fprintf(stderr, "zwonk: --seed needs a whole number from 0 to 4294967295\n%s", Usage);

@@ -11,10 +11,16 @@
 // Start-up steps of initialise, each returning 0 on success. On failure the
 // text describing the cause is in allegro_error (or a platform message).
 int platformInitLibrary();                 // allegro_init, install_timer, install_keyboard
-int platformSetGraphics(int windowed);     // 8-bit 1024 x 768, full screen or windowed
+// The screen: full screen (a window covering the desktop, the picture scaled
+// to fit) or a window; Alt+Enter switches between them from then on.
+int platformSetGraphics(int windowed);
 // Before platformSetGraphics: the window is 1024 * scale x 768 * scale and
-// every presented frame is scaled by whole pixels (1, the default, as is).
+// every presented frame is scaled by whole pixels (1, the default, as is);
+// a scale too large for the screen comes down to the largest that fits.
 void platformSetScale(int scale);
+// Before platformSetGraphics: full screen changes the video mode to
+// 1024 x 768 instead of covering the desktop.
+void platformUseModeSwitch();
 // Digital samples and MIDI, the music played as the player chose; when that
 // cannot start, the game goes on without music.
 int platformInstallSound(MidiPlayer player);

@@ -13,6 +13,7 @@
 #include <allegro/platform/aintunix.h>
 #include <X11/Xlib.h>
 #include <xalleg.h>
+#include <X11/extensions/XShm.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -27,7 +28,9 @@
 #include <ctime>
 
 #include "shell/assets.h"
+#include "flow/settings.h"
 #include "shell/gamepad.h"
+#include "shell/picture_converter.h"
 #include "shell/timers.h"
 
 // Set ZWONK_BUSY_WAIT=1 to poll without sleeping (the benchmark baseline).
@@ -70,15 +73,22 @@ static void keyEvent(int)
 }
 END_OF_STATIC_FUNCTION(keyEvent)
 
-// Allegro's background thread on Unix (X input and the screen's flushing,
-// the sound driver's mixing) wakes every millisecond. This one runs the same
-// handlers every BackgroundPeriodMs, or at once when the main thread kicks
-// it after a presentation: a key press reaches key[] within that period, a
-// frame reaches the X server at once, the sound buffer is refilled in time.
-// It takes the place of the library's own by filling in its manager before
-// allegro_init, keeping the library's interrupt-disabling contract: while
-// the main thread has them disabled, no handler runs.
-enum { BackgroundPeriodMs = 4, BackgroundHandlers = 8 };
+// Allegro's background thread on Unix (X input and expose, the sound
+// driver's mixing) wakes every millisecond and makes a round trip to the X
+// server each time. This one sleeps until there is work: events on the X
+// connection (its descriptor becomes readable), events that Xlib read into
+// its queue while the main thread talked to the server (the main thread
+// kicks it after every presentation), and the sound driver's next fill,
+// every SoundPeriodMs while a sound driver has a handler here. The X
+// handlers run only when events are there (and every GuardMs, a guard); the
+// sound driver's handlers only on their period. It takes the place of the
+// library's own by filling in its manager before allegro_init, keeping the
+// library's interrupt-disabling contract: while the main thread has them
+// disabled, no handler runs.
+//
+// The handlers registered while allegro_init runs are the X driver's; those
+// registered later (install_sound) are the sound driver's.
+enum { SoundPeriodMs = 5, GuardMs = 250, BackgroundHandlers = 8 };
 
 struct Background {
     pthread_t thread;
@@ -86,17 +96,42 @@ struct Background {
     pthread_cond_t enabled;
     int disabledCount;
     bg_func handlers[BackgroundHandlers];
+    bool periodic[BackgroundHandlers];
     int kickFd;
     volatile int alive;
 };
 
 static Background background = {};
+static bool libraryStarted = false;
+
+// Whether Xlib holds events it has read but nobody has handled yet.
+static bool xEventsQueued()
+{
+    if (_xwin.display == NULL)
+        return false;
+    XLOCK();
+    bool queued = XEventsQueued(_xwin.display, QueuedAlready) > 0;
+    XUNLOCK();
+    return queued;
+}
 
 static void *backgroundThread(void *)
 {
+    long long nextFill = monotonicMicros();
+    long long lastInput = nextFill;
     while (background.alive) {
-        struct pollfd fd = {background.kickFd, POLLIN, 0};
-        if (poll(&fd, 1, BackgroundPeriodMs) > 0) {
+        bool anyPeriodic = false;
+        for (int i = 0; i < BackgroundHandlers; i++)
+            anyPeriodic = anyPeriodic || (background.handlers[i] != NULL && background.periodic[i]);
+        long long now = monotonicMicros();
+        long long wake = lastInput + GuardMs * 1000LL;
+        if (anyPeriodic && nextFill < wake)
+            wake = nextFill;
+        int timeout = wake <= now ? 0 : (int)((wake - now + 999) / 1000);
+        Display *display = _xwin.display;
+        struct pollfd fds[2] = {{background.kickFd, POLLIN, 0}, {display ? ConnectionNumber(display) : -1, POLLIN, 0}};
+        poll(fds, display != NULL ? 2 : 1, timeout);
+        if (fds[0].revents & POLLIN) {
             uint64_t count;
             ssize_t got = read(background.kickFd, &count, sizeof count);
             (void)got;
@@ -104,9 +139,16 @@ static void *backgroundThread(void *)
         pthread_mutex_lock(&background.lock);
         while (background.disabledCount > 0)
             pthread_cond_wait(&background.enabled, &background.lock);
+        now = monotonicMicros();
+        bool input = fds[1].revents != 0 || now >= lastInput + GuardMs * 1000LL || xEventsQueued();
+        bool fill = now >= nextFill;
         for (int i = 0; i < BackgroundHandlers; i++)
-            if (background.handlers[i] != NULL)
+            if (background.handlers[i] != NULL && (background.periodic[i] ? fill : input))
                 background.handlers[i](1);
+        if (input)
+            lastInput = now;
+        if (fill)
+            nextFill = now + SoundPeriodMs * 1000LL;
         pthread_mutex_unlock(&background.lock);
     }
     return NULL;
@@ -148,6 +190,7 @@ static int backgroundRegister(bg_func f)
     for (int i = 0; i < BackgroundHandlers && result < 0; i++)
         if (background.handlers[i] == NULL) {
             background.handlers[i] = f;
+            background.periodic[i] = libraryStarted;
             result = 0;
         }
     pthread_mutex_unlock(&background.lock);
@@ -366,6 +409,9 @@ enum WindowLeave { StayInWindow = 0, CloseButton = 1, WindowLost = 2 };
 static std::atomic<int> windowLeave(StayInWindow);
 static std::atomic<bool> focusLost(false);
 static int (*xlibErrorHandler)(Display *, XErrorEvent *) = NULL;
+// While the screen is opened anew (Alt+Enter), the old window goes away
+// under requests still on their way to it: that is no loss of the window.
+static std::atomic<bool> screenChanging(false);
 
 static void onCloseButton()
 {
@@ -391,6 +437,8 @@ static void onSwitchIn()
 static int onXError(Display *display, XErrorEvent *error)
 {
     if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        if (screenChanging)
+            return 0;
         if (windowLeave.exchange(WindowLost) != WindowLost) {
             say("zwonk: the game's window is gone\n");
             alarm(LeaveDeadlineS);
@@ -401,7 +449,8 @@ static int onXError(Display *display, XErrorEvent *error)
     return xlibErrorHandler != NULL ? xlibErrorHandler(display, error) : 0;
 }
 
-// After the graphics mode is set: the library's handlers are in place then.
+// After every setting of the graphics mode, which drops the callbacks: the
+// library's handlers are in place then. The error handler is put in once.
 static void installWindowCallbacks()
 {
     // Setting the mode drops the callbacks: it comes first.
@@ -409,7 +458,11 @@ static void installWindowCallbacks()
     set_display_switch_callback(SWITCH_OUT, onSwitchOut);
     set_display_switch_callback(SWITCH_IN, onSwitchIn);
     set_close_button_callback(onCloseButton);
-    xlibErrorHandler = XSetErrorHandler(onXError);
+    static bool errorHandlerSet = false;
+    if (!errorHandlerSet) {
+        errorHandlerSet = true;
+        xlibErrorHandler = XSetErrorHandler(onXError);
+    }
 }
 
 bool platformFocusLost()
@@ -488,6 +541,7 @@ int platformInitLibrary()
     if (allegro_init() != 0)
         return 1;
     set_window_title("Zwonk");
+    libraryStarted = true;
     installLeaving();
     if (install_timer() != 0)
         return 1;
@@ -497,90 +551,297 @@ int platformInitLibrary()
     return 0;
 }
 
-// The scaled window: every frame is copied into scaledFrame (the frame as
-// platformScreen lends it); each row that differs from the one on the screen
-// (shownFrame, all of them after a change of the palette) goes through the
-// palette once per pixel and is written as scale x scale pixels straight
-// into the lines of a 32-bit screen. (With an 8-bit screen Allegro converts
-// every window pixel through the palette, 4.8 ms a frame at 2; its
-// stretch_blit alone takes 2.3 ms.) The palette stays Allegro's current
-// palette, read at every presentation; the game's own bitmaps stay 8-bit.
-static int scale = 1;
-static BITMAP *scaledFrame = NULL;
-static BITMAP *shownFrame = NULL;
+// The screen. The game's own bitmaps are 8-bit; the screen is a 32-bit
+// window that the game's converter (shell/picture_converter) draws: each
+// frame row that differs from the one on the screen (shownFrame; all of
+// them after a change of the palette or of the screen) goes through the
+// palette once and is written straight into the lines of the window's
+// image, which is Allegro's X image. The rows so written go to the server
+// in runs, through the X shared-memory extension where the library set the
+// image up in shared memory (a local server), by a plain put where not.
+// Allegro's own path (an 8-bit screen that the library converts whole at
+// every presentation) is kept for the full screen of a changed video mode
+// (--fullscreen-mode) and, through ZWONK_PRESENT=library, for measuring.
+//
+// Full screen is a borderless window of the desktop's size that asks the
+// window manager for the full-screen state (EWMH), the picture at the
+// largest whole-number scale that fits, centred on black, or fitted to the
+// screen's height ([misc] scaling = fit); the monitor's mode never changes.
+// Where no window manager answers, the window still covers the desktop.
+// Alt+Enter switches between full screen and the window.
+//
+// The palette is Allegro's current palette, read at every presentation.
+enum class PresentPath { Shared, Plain, Library };
+
+// The library's own update of a screen region (from its buffer into the X
+// image, then to the server); not in its headers.
+extern "C" void _xwin_update_screen(int x, int y, int w, int h);
+
+static PresentPath presentPath = PresentPath::Shared;
+static bool presentPathRead = false;
+static bool modeSwitch = false;      // --fullscreen-mode
+static int windowScale = 1;          // --scale
+static bool windowNow = false;       // a window (or else full screen)
+static bool converting = false;      // the converter draws the screen
+static BITMAP *lentFrame = NULL;     // what platformScreen lends
+static BITMAP *shownFrame = NULL;    // the frame on the screen
 static PALETTE shownPalette;
 static bool shownValid = false;
-static bool scaledFrameDrawn = false;
+static bool lentCurrent = false;     // lentFrame holds the frame on the screen
+static bool lentDrawn = false;       // lentFrame was drawn on since shown
+static PictureGeometry geometry;
+static PictureScaling geometryScaling = PictureScaling::Whole;
+static volatile int switchAsked = 0; // Alt+Enter was typed
 
 void platformSetScale(int n)
 {
-    scale = n >= 1 ? n : 1;
+    windowScale = n >= 1 ? n : 1;
 }
 
-static int setGraphics(int windowed);
-
-int platformSetGraphics(int windowed)
+void platformUseModeSwitch()
 {
-    int result = setGraphics(windowed);
-    if (result == 0)
-        installWindowCallbacks();
-    return result;
+    modeSwitch = true;
 }
 
-static int setGraphics(int windowed)
+static void readPresentPath()
 {
-    if (scale == 1) {
-        set_color_depth(8);
-        return set_gfx_mode(windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT, 1024, 768, 0, 0);
+    if (presentPathRead)
+        return;
+    presentPathRead = true;
+    const char *env = getenv("ZWONK_PRESENT");
+    if (env != NULL && strcmp(env, "library") == 0)
+        presentPath = PresentPath::Library;
+    else if (env != NULL && strcmp(env, "put") == 0)
+        presentPath = PresentPath::Plain;
+}
+
+static PictureScaling chosenScaling()
+{
+    return settings.scaling ? PictureScaling::Fit : PictureScaling::Whole;
+}
+
+static void desktopSize(int *width, int *height)
+{
+    if (get_desktop_resolution(width, height) != 0 || *width < 1 || *height < 1) {
+        *width = PictureWidth;
+        *height = PictureHeight;
     }
-    if (scaledFrame == NULL) {
-        scaledFrame = create_bitmap_ex(8, 1024, 768);
-        shownFrame = create_bitmap_ex(8, 1024, 768);
-        if (scaledFrame == NULL || shownFrame == NULL)
-            return 1;
-        clear_to_color(scaledFrame, 0);
+}
+
+// A scale too large for the screen comes down to the largest that fits.
+static void fitWindowScale()
+{
+    static bool said = false;
+    int width, height;
+    desktopSize(&width, &height);
+    int largest = largestWholeScale(width, height);
+    if (windowScale > largest) {
+        if (!said)
+            fprintf(stderr, "zwonk: --scale %d is larger than the %d x %d screen: scale %d\n", windowScale, width, height, largest);
+        said = true;
+        windowScale = largest;
     }
-    set_color_depth(32);
-    int result = set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1024 * scale, 768 * scale, 0, 0);
-    // The data file and every surface of the game are 8-bit.
-    set_color_depth(8);
+}
+
+static Atom atom(const char *name)
+{
+    return XInternAtom(_xwin.display, name, False);
+}
+
+// Asks the window manager to show the window full screen (or no longer),
+// without its border.
+static void askFullScreenState(bool on)
+{
+    if (_xwin.display == NULL || _xwin.wm_window == None)
+        return;
+    XLOCK();
+    Display *d = _xwin.display;
+    // The Motif hints: flags 2 (decorations given), decorations 0 or 1.
+    long hints[5] = {2, 0, on ? 0 : 1, 0, 0};
+    Atom motif = atom("_MOTIF_WM_HINTS");
+    XChangeProperty(d, _xwin.wm_window, motif, motif, 32, PropModeReplace, (unsigned char *)hints, 5);
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = _xwin.wm_window;
+    e.xclient.message_type = atom("_NET_WM_STATE");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = on ? 1 : 0;   // _NET_WM_STATE_ADD or _REMOVE
+    e.xclient.data.l[1] = (long)atom("_NET_WM_STATE_FULLSCREEN");
+    e.xclient.data.l[3] = 1;            // a normal application
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d);
+    XUNLOCK();
+}
+
+// What was put goes to the server now (no round trip): the background
+// thread no longer flushes on a period.
+static void flushToServer()
+{
+    if (_xwin.display == NULL)
+        return;
+    XLOCK();
+    XFlush(_xwin.display);
+    XUNLOCK();
+}
+
+// Sends a region of the screen to the server.
+static void putRegion(int left, int top, int width, int rows)
+{
+    if (!_xwin.matching_formats) {
+        // The library keeps the screen in a buffer of its own and converts
+        // it into the X image.
+        _xwin_update_screen(left, top, width, rows);
+        return;
+    }
+    XLOCK();
+    if (_xwin.use_shm && presentPath == PresentPath::Shared)
+        XShmPutImage(_xwin.display, _xwin.window, _xwin.gc, _xwin.ximage, left, top, left, top, width, rows, False);
+    else
+        XPutImage(_xwin.display, _xwin.window, _xwin.gc, _xwin.ximage, left, top, left, top, width, rows);
+    XUNLOCK();
+}
+
+// Sends screen rows of the picture to the server.
+static void putRows(int top, int rows, void *)
+{
+    int left = geometry.left;
+    int width = geometry.width < geometry.screenWidth - left ? geometry.width : geometry.screenWidth - left;
+    if (top >= geometry.screenHeight)
+        return;
+    if (rows > geometry.screenHeight - top)
+        rows = geometry.screenHeight - top;
+    putRegion(left, top, width, rows);
+}
+
+// The whole screen black, the picture to be drawn anew.
+static void clearScreen()
+{
+    clear_to_color(screen, 0);
+    putRegion(0, 0, SCREEN_W, SCREEN_H);
     shownValid = false;
-    return result;
 }
 
-static void showScaledFrame()
+// Shows the frame at (x, y) of the bitmap: the rows that changed.
+static void showFrame(BITMAP *frame, int x, int y)
 {
+    if (!windowNow && chosenScaling() != geometryScaling) {
+        geometryScaling = chosenScaling();
+        screenGeometry(geometry, SCREEN_W, SCREEN_H, geometryScaling);
+        clearScreen();
+    }
     if (memcmp(shownPalette, _current_palette, sizeof shownPalette) != 0) {
         memcpy(shownPalette, _current_palette, sizeof shownPalette);
         shownValid = false;
     }
-    uint32_t colour[PAL_SIZE];
-    for (int i = 0; i < PAL_SIZE; i++) {
-        const RGB &c = shownPalette[i];
-        colour[i] = (uint32_t)makecol32(_rgb_scale_6[c.r], _rgb_scale_6[c.g], _rgb_scale_6[c.b]);
-    }
-    acquire_screen();
-    for (int y = 0; y < 768; y++) {
-        const unsigned char *from = scaledFrame->line[y];
-        if (shownValid && memcmp(from, shownFrame->line[y], 1024) == 0)
-            continue;
-        memcpy(shownFrame->line[y], from, 1024);
-        for (int r = 0; r < scale; r++) {
-            uint32_t *to = (uint32_t *)bmp_write_line(screen, y * scale + r);
-            if (scale == 2) {
-                for (int x = 0; x < 1024; x++)
-                    to[2 * x] = to[2 * x + 1] = colour[from[x]];
-            } else {
-                for (int x = 0; x < 1024; x++)
-                    for (int k = 0; k < scale; k++)
-                        to[x * scale + k] = colour[from[x]];
-            }
-        }
-    }
-    bmp_unwrite_line(screen);
-    release_screen();
+    static uint32_t colour[PAL_SIZE];
+    if (!shownValid)
+        paletteColours(shownPalette, colour);
+    presentChangedRows(geometry, frame, x, y, shownFrame, !shownValid, colour, screen->line, putRows, NULL);
+    flushToServer();
     shownValid = true;
-    scaledFrameDrawn = false;
+}
+
+// Opens the screen as now chosen: full screen or the window, by the
+// converter or the library. Nothing of the picture is lost: the frame on
+// the screen is shown again.
+static int openScreen()
+{
+    static PALETTE kept;
+    memcpy(kept, _current_palette, sizeof kept);
+    if (lentFrame == NULL) {
+        lentFrame = create_bitmap_ex(8, PictureWidth, PictureHeight);
+        shownFrame = create_bitmap_ex(8, PictureWidth, PictureHeight);
+        if (lentFrame == NULL || shownFrame == NULL)
+            return 1;
+        clear_to_color(lentFrame, 0);
+        clear_to_color(shownFrame, 0);
+    } else if (!converting && screen != NULL) {
+        blit(screen, shownFrame, 0, 0, 0, 0, PictureWidth, PictureHeight);
+    }
+    int result = 1;
+    bool library = windowScale == 1 && (presentPath == PresentPath::Library || (modeSwitch && !windowNow));
+    if (!library) {
+        if (windowNow)
+            fitWindowScale();
+        int width = PictureWidth * windowScale, height = PictureHeight * windowScale;
+        if (!windowNow)
+            desktopSize(&width, &height);
+        set_color_depth(32);
+        result = set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
+        // The data file and every surface of the game are 8-bit.
+        set_color_depth(8);
+        if (result == 0) {
+            converting = true;
+            if (windowNow) {
+                askFullScreenState(false);
+                wholeScaleGeometry(geometry, SCREEN_W, SCREEN_H, windowScale);
+            } else {
+                askFullScreenState(true);
+                geometryScaling = chosenScaling();
+                screenGeometry(geometry, SCREEN_W, SCREEN_H, geometryScaling);
+            }
+            clearScreen();
+        }
+        // Where no 32-bit window can be had, the library's own screen.
+        library = result != 0 && windowScale == 1;
+    }
+    if (library) {
+        converting = false;
+        set_color_depth(8);
+        result = set_gfx_mode(windowNow ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT, PictureWidth, PictureHeight, 0, 0);
+    }
+    if (result != 0)
+        return result;
+    set_palette(kept);
+    if (converting) {
+        shownValid = false;
+        showFrame(shownFrame, 0, 0);
+    } else {
+        blit(shownFrame, screen, 0, 0, 0, 0, PictureWidth, PictureHeight);
+    }
+    installWindowCallbacks();
+    // The library talked to the server: events may wait in Xlib's queue.
+    backgroundKick();
+    return 0;
+}
+
+int platformSetGraphics(int windowed)
+{
+    readPresentPath();
+    windowNow = windowed != 0;
+    return openScreen();
+}
+
+// Alt+Enter is the switch between full screen and the window: it never
+// reaches the game's key buffer.
+static int filterTypedKey(int k)
+{
+    int code = k >> 8;
+    if ((code == KEY_ENTER || code == KEY_ENTER_PAD) && (key_shifts & KB_ALT_FLAG)) {
+        switchAsked = 1;
+        return 0;
+    }
+    return k;
+}
+END_OF_STATIC_FUNCTION(filterTypedKey)
+
+static void switchScreen()
+{
+    switchAsked = 0;
+    screenChanging = true;
+    windowNow = !windowNow;
+    if (openScreen() != 0) {
+        // The other kind cannot be had: back to the one that worked.
+        windowNow = !windowNow;
+        openScreen();
+    }
+    // The errors of requests to the old window come back before this ends.
+    if (_xwin.display != NULL) {
+        XLOCK();
+        XSync(_xwin.display, False);
+        XUNLOCK();
+    }
+    screenChanging = false;
 }
 
 // The software synthesizer is chosen by name: left to itself the library
@@ -625,6 +886,9 @@ void installTimers()
     LOCK_VARIABLE(keyEventFd);
     LOCK_FUNCTION(keyEvent);
     keyboard_lowlevel_callback = keyEvent;
+    LOCK_VARIABLE(switchAsked);
+    LOCK_FUNCTION(filterTypedKey);
+    keyboard_callback = filterTypedKey;
     startCounterClock(monotonicMicros);
 }
 
@@ -662,8 +926,15 @@ void platformIdle()
     }
     if (leaveAsked())
         leaveOnSignal();
-    if (scaledFrameDrawn)
-        showScaledFrame();
+    if (switchAsked)
+        switchScreen();
+    if (lentDrawn) {
+        showFrame(lentFrame, 0, 0);
+        lentDrawn = false;
+    }
+    // Lines drawn straight onto the library's screen.
+    if (!converting)
+        flushToServer();
     readGamepad();
     logPaddle();
     updateCounters();
@@ -695,6 +966,9 @@ int keyDown(int scancode)
     updateCounters();
     if (scancode <= 0 || scancode >= KEY_MAX)
         return 0;
+    // Enter with Alt is the switch of the screen, not a key of the game.
+    if ((scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) && (key[KEY_ALT] || key[KEY_ALTGR]))
+        return 0;
     return key[scancode] != 0 || padHoldsKey(padState, scancode);
 }
 
@@ -714,6 +988,16 @@ void clearKeyBuffer()
     clear_keybuf();
 }
 
+// The screen in the palette just set.
+static void showPalette()
+{
+    if (converting)
+        showFrame(lentDrawn ? lentFrame : shownFrame, 0, 0);
+    else
+        flushToServer();
+    lentDrawn = false;
+}
+
 // The library's fade, step for step (64 steps, speed / 2 of them every
 // retrace of its 70 Hz retrace counter), yielding the processor between the
 // steps instead of spinning on the counter.
@@ -728,11 +1012,13 @@ static void fadeBetween(const PALETTE from, const PALETTE to, int speed)
         if (c != last) {
             fade_interpolate(from, to, step, c, 0, PAL_SIZE - 1);
             set_palette(step);
+            showPalette();
             last = c;
         }
         rest(1);
     }
     set_palette(to);
+    showPalette();
 }
 
 void fadeIn(const PALETTE pal, int speed)
@@ -774,13 +1060,15 @@ void setVolume(int digital, int midi)
 void presentFrame()
 {
     long long began = monotonicMicros();
-    if (scaledFrame != NULL) {
-        blit(assets.ComposeBuffer, scaledFrame, 50, 50, 0, 0, 1024, 768);
-        showScaledFrame();
+    if (converting) {
+        showFrame(assets.ComposeBuffer, 50, 50);
+        lentCurrent = false;
+        lentDrawn = false;
     } else {
         acquire_screen();
-        blit(assets.ComposeBuffer, screen, 50, 50, 0, 0, 1024, 768);
+        blit(assets.ComposeBuffer, screen, 50, 50, 0, 0, PictureWidth, PictureHeight);
         release_screen();
+        flushToServer();
     }
     logPresentation(began);
     presentedThisPass = true;
@@ -789,8 +1077,11 @@ void presentFrame()
 
 BITMAP *platformScreen()
 {
-    if (scaledFrame == NULL)
+    if (!converting)
         return screen;
-    scaledFrameDrawn = true;
-    return scaledFrame;
+    if (!lentCurrent)
+        blit(shownFrame, lentFrame, 0, 0, 0, 0, PictureWidth, PictureHeight);
+    lentCurrent = true;
+    lentDrawn = true;
+    return lentFrame;
 }

@@ -93,6 +93,14 @@ game_output() {
 trap 'exit 1' USR1
 
 e2e_fail() {
+    # A game that ended by itself: how (in the test's own shell only, whose
+    # child it is; a signal shows as 128 + its number).
+    if [ -n "$GAME_PID" ] && [ -z "$GAME_STATUS" ] && [ "$BASHPID" = "$$" ] && ! game_running; then
+        set +e
+        wait "$GAME_PID" 2>/dev/null
+        GAME_STATUS=$?
+        set -e
+    fi
     {
         echo "FAIL: $E2E_NAME: $*"
         if [ -n "$GAME_ARGS" ]; then
@@ -238,22 +246,29 @@ hold_key() {
     xdotool keyup "$1"
 }
 
+# window_line ID: "id mapstate override WxH+X+Y" of a window (the place on
+# the screen, also inside a window manager's frame).
+window_line() {
+    xwininfo -id "$1" 2>/dev/null | awk -v id="$1" '
+        /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF}
+        /Map State/ {m=$NF} /Override Redirect State/ {o=$NF}
+        END {printf "%s %s %s %sx%s+%s+%s\n", id, m, o, w, h, x, y}'
+}
+
 # Lists the top-level windows as "id mapstate override WxH+X+Y".
 list_windows() {
     local id
     for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
-        xwininfo -id "$id" 2>/dev/null | awk -v id="$id" '
-            /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-            /Width:/ {w=$NF} /Height:/ {h=$NF}
-            /Map State/ {m=$NF} /Override Redirect State/ {o=$NF}
-            END {printf "%s %s %s %sx%s+%s+%s\n", id, m, o, w, h, x, y}'
+        window_line "$id"
     done
 }
 
-# wait_for_game_window SECONDS fullscreen|windowed: waits for the game's
-# viewable window (an override-redirect window in full screen, an ordinary
-# window of class "Zwonk" otherwise) and sets GAME_WINDOW to
-# "id mapstate override geometry".
+# wait_for_game_window SECONDS fullscreen|windowed|modeswitch: waits for the
+# game's viewable window (an ordinary window of class "Zwonk": in full
+# screen one that covers the desktop, asking the window manager for the
+# full-screen state; with --fullscreen-mode the library's window above all
+# others) and sets GAME_WINDOW to "id mapstate override geometry".
 wait_for_game_window() {
     local deadline=$(($(now_ms) + $1 * 1000)) kind=$2 line id
     while [ "$(now_ms)" -lt "$deadline" ]; do
@@ -261,12 +276,12 @@ wait_for_game_window() {
             game_wait_exit 1
             e2e_fail "the game ended with status $GAME_STATUS before its window appeared"
         fi
-        if [ "$kind" = fullscreen ]; then
+        line=""
+        if [ "$kind" = modeswitch ]; then
             line="$(list_windows | awk '$2 == "IsViewable" && $3 == "yes"' | head -1)"
         else
-            line=""
             for id in $(xdotool search --onlyvisible --class Zwonk 2>/dev/null); do
-                line="$(list_windows | awk -v id="$(printf '0x%x' "$id")" '$1 == id && $2 == "IsViewable" && $3 == "no"' | head -1)"
+                line="$(window_line "$(printf '0x%x' "$id")" | awk '$2 == "IsViewable" && $3 == "no"')"
                 [ -n "$line" ] && break
             done
         fi
@@ -280,8 +295,8 @@ wait_for_game_window() {
     e2e_fail "no $kind game window within $1 s; windows: $(list_windows | tr '\n' ';')"
 }
 
-# Gives the windowed game the keyboard: without a window manager the focus
-# follows the pointer.
+# Gives the game the keyboard: without a window manager the focus follows
+# the pointer.
 focus_game_window() {
     local id
     id="$(xdotool search --onlyvisible --class Zwonk 2>/dev/null | head -1)"
@@ -416,6 +431,35 @@ start_mission() {
         hold_key "$1" 0.1
         ramp_moves 5 started && return 0
     done
+}
+
+# match_start_frame NAME KEPT: Return (every 1.5 s) until the waiting panel
+# before the mission has gone, then screenshots (screenshot NAME) until one
+# that still shows the full supply matches the start frame, within 15 s.
+# False when none did; BEST_DIFF then holds the closest shot's differing
+# pixels, and that shot's file $E2E_TMP/KEPT is kept in test-output as
+# best-KEPT.
+match_start_frame() {
+    local deadline=$(($(now_ms) + 15000)) next_press=0 shot d
+    BEST_DIFF=""
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        game_running || e2e_fail "the game ended by itself"
+        if [ "$(now_ms)" -ge "$next_press" ]; then
+            send_keys Return
+            next_press=$(($(now_ms) + 1500))
+        fi
+        shot="$(screenshot "$1")"
+        if [ "$(layer_diff "$shot" tiles-left)" = 0 ]; then
+            d="$(frame_diff "$shot")"
+            [ "$d" = 0 ] && return 0
+            if [ -z "$BEST_DIFF" ] || [ "$d" -lt "$BEST_DIFF" ]; then
+                BEST_DIFF=$d
+                cp "$E2E_TMP/$2" "$E2E_OUTPUT/best-$2"
+            fi
+        fi
+        sleep 0.05
+    done
+    return 1
 }
 
 # --- The way past the loading screen and the intro, as a player takes it.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The game on the screen: full screen and windowed at 1024 x 768; the
+# The game on the screen: full screen, windowed and with the old video-mode
+# switch (--fullscreen-mode, Allegro's own 8-bit screen) at 1024 x 768; the
 # composed play field at the start of a mission game chosen in the menus,
 # every layer where it belongs, pixel for pixel; ESC abandoning it and ESC
 # in the main menu ending the program with status 0; the files it leaves
@@ -61,11 +62,18 @@ check_run() {
         geometry="$(echo "$GAME_WINDOW" | awk '{print $4}')"
         override="$(echo "$GAME_WINDOW" | awk '{print $3}')"
         if [ "$mode" = fullscreen ]; then
-            # Full screen: a window above everything that covers the whole screen.
+            # Full screen: a window that covers the whole screen (no window
+            # manager here to give it the full-screen state).
             root="$(xdpyinfo | awk '/dimensions:/ {print $2}')"
             expect_eq "$root" 1024x768 "the screen of $DISPLAY"
             expect_eq "$geometry" "1024x768+0+0" "full-screen window geometry"
-            expect_eq "$override" yes "full-screen window above all others"
+            expect_eq "$override" no "an ordinary window, for the window manager to show full screen"
+            focus_game_window
+        elif [ "$mode" = modeswitch ]; then
+            # The library's full screen of a changed video mode (none can be
+            # changed here): a window above everything, the screen's size.
+            expect_eq "$geometry" "1024x768+0+0" "mode-switch window geometry"
+            expect_eq "$override" yes "mode-switch window above all others"
         else
             expect_eq "${geometry%%+*}" 1024x768 "window size"
             expect_eq "$override" no "an ordinary window"
@@ -109,3 +117,4 @@ check_run() {
 
 check_run fullscreen
 check_run windowed --windowed
+check_run modeswitch --fullscreen-mode

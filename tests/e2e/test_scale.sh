@@ -2,7 +2,8 @@
 # The scaled window: --scale 2 opens a 2048 x 1536 window in which every
 # pixel of the 1024 x 768 frame is a 2 x 2 block; the start frame of a
 # mission game, sampled back down to 1024 x 768, is the expected frame pixel
-# for pixel. A private X server with a screen of that size.
+# for pixel. A private X server with a screen of that size, on which
+# --scale 4 comes down to 2.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_need_data
 reference_make
@@ -48,31 +49,27 @@ focus_game_window
 intro_pass d 60
 menu_start_game 1
 
-# As in the test of the display: Return until the waiting panel has gone,
-# then shots until one with the full supply matches the frame.
-deadline=$(($(now_ms) + 15000))
-next_press=0
-matched=""
-best=""
-while [ "$(now_ms)" -lt "$deadline" ] && [ -z "$matched" ]; do
-    game_running || e2e_fail "the game ended by itself"
-    if [ "$(now_ms)" -ge "$next_press" ]; then
-        send_keys Return
-        next_press=$(($(now_ms) + 1500))
-    fi
-    shot="$(screenshot scaled)"
-    if [ "$(layer_diff "$shot" tiles-left)" = 0 ]; then
-        d="$(frame_diff "$shot")"
-        if [ "$d" = 0 ]; then
-            matched=1
-        elif [ -z "$best" ] || [ "$d" -lt "$best" ]; then
-            best=$d
-            cp "$E2E_TMP/scaled-x2.png" "$E2E_OUTPUT/scaled-best-x2.png"
-        fi
-    fi
-    sleep 0.05
-done
-[ -n "$matched" ] || e2e_fail "no 2x shot sampled down matched the start frame (best: ${best:-none} pixels; test-output/$E2E_NAME/scaled-best-x2.png)"
+# Return until the waiting panel has gone, then shots until one with the
+# full supply matches the frame.
+match_start_frame scaled scaled-x2.png ||
+    e2e_fail "no 2x shot sampled down matched the start frame (best: ${BEST_DIFF:-none} pixels; test-output/$E2E_NAME/best-scaled-x2.png)"
 cp "$E2E_TMP/scaled-x2.png" "$E2E_OUTPUT/scaled-x2.png"
 expect_eq "$(blocks_whole scaled)" 0 "pixels of the 2x shot not in whole 2 x 2 blocks"
-e2e_pass "--scale 2: a 2048 x 1536 window, the start frame doubled pixel for pixel"
+game_kill
+
+# A scale too large for the screen comes down to the largest that fits,
+# with one line on stderr saying so.
+e2e_clear_work
+e2e_copy_run_files
+e2e_config_language 1
+game_start --seed 7 --scale 4
+wait_for_game_window 20 windowed
+expect_eq "$(echo "$GAME_WINDOW" | awk '{print $4}' | sed 's/+.*//')" 2048x1536 "window size with --scale 4 on a 2048 x 1536 screen"
+deadline=$(($(now_ms) + 5000))
+until game_stderr | grep -q 'scale'; do
+    [ "$(now_ms)" -lt "$deadline" ] || break
+    sleep 0.1
+done
+expect_eq "$(game_stderr | grep -c 'scale')" 1 "lines on stderr about the scale"
+expect_eq "$(game_stderr | grep 'scale')" "zwonk: --scale 4 is larger than the 2048 x 1536 screen: scale 2" "what stderr says"
+e2e_pass "--scale 2: a 2048 x 1536 window, the start frame doubled pixel for pixel; --scale 4 comes down to 2"

@@ -198,6 +198,10 @@ void platformSetScale(int)
 {
 }
 
+void platformUseModeSwitch()
+{
+}
+
 int platformSetGraphics(int)
 {
     set_color_depth(8);

@@ -585,3 +585,36 @@ TEST_F(ConfigFile, HugeFileKeepsOnlyTheGameEntries)
         }
     }
 }
+
+// [misc] scaling: "fit" in any case fills the full screen's height; any
+// other value, or none, keeps the whole-number scale. A rewrite keeps the
+// player's line as it was.
+TEST_F(ConfigFile, ScalingFitIsReadAndKeptAcrossARewrite)
+{
+    struct Case {
+        const char *file;
+        int scaling;
+    };
+    const Case cases[] = {
+        {"[misc]\nscaling = fit\n", 1},
+        {"[misc]\nscaling = FIT\n", 1},
+        {"[misc]\nscaling = whole\n", 0},
+        {"[misc]\nscaling = fitted\n", 0},
+        {"[misc]\nscaling =\n", 0},
+        {"[sound]\nscaling = fit\n", 0},
+        {"[misc]\nFPS = 30\n", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        writeFile(c.file);
+        settings.scaling = 1 - c.scaling;
+        readConfig();
+        EXPECT_EQ(settings.scaling, c.scaling);
+    }
+    writeFile("[misc]\nscaling = fit\n");
+    readConfig();
+    writeConfig();
+    settings.scaling = 0;
+    readConfig();
+    EXPECT_EQ(settings.scaling, 1) << readFile();
+}
