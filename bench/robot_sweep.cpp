@@ -3,7 +3,7 @@
 // folder (it loads zwonk.dat from there):
 //
 //   robot_sweep mission N SEED [MINUTES]   mission N from its start
-//   robot_sweep game SEED [MINUTES]        a whole mission game from mission 1
+//   robot_sweep game SEED [MINUTES [FIRST]] a whole mission game from mission 1 (or FIRST)
 //   robot_sweep zwonker SEED [MINUTES]     a zwonker game
 //   robot_sweep maniac SEED [MINUTES]      a maniac game, until eleven colours
 //   robot_sweep goals                      each mission's goal as its strip shows it
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     } else if (strcmp(what, "game") == 0) {
         unsigned seed = (unsigned)strtoul(argv[2], nullptr, 10);
         long limit = (argc > 3 ? atol(argv[3]) : 600) * 60000L;
-        WholeGameRun r = playWholeGame(seed, limit);
+        WholeGameRun r = playWholeGame(seed, limit, argc > 4 ? atoi(argv[4]) : 1);
         printf("game\t%u\t%s\t%d\t%ld\t%d\t%d\t%ld\t%d\t%ld\t%ld\t%.1f\n", seed, runEndName(r.end),
                r.missionsAccomplished, r.playedMs, r.congratulated ? 1 : 0, r.place, r.tableScore, r.tableMission,
                r.finalScore, r.expectedScore, wallSeconds() - began);

@@ -313,6 +313,8 @@ static void watchWholeGame()
 static void watchOneMission()
 {
     watchMissions();
+    if (game.allMissionsDone && w.congratulatedAt < 0)
+        w.congratulatedAt = simNow;
     if (w.accomplished > 0 || game.allMissionsDone)
         quit();
     watchGame();
@@ -378,24 +380,28 @@ MissionRun playMissionFromStart(int mission, unsigned seed, long limitMs)
     run.restoredMission = w.startMission;
     run.restoredScore = w.startScore;
     run.tilesLeft = w.supply > 0 ? w.supply : 0;
+    run.congratulated = w.congratulatedAt >= 0;
     leaveOwnFolder();
     return run;
 }
 
-WholeGameRun playWholeGame(unsigned seed, long limitMs)
+WholeGameRun playWholeGame(unsigned seed, long limitMs, int firstMission)
 {
     zwonkTestResetState();
     enterOwnFolder();
     setDefaultHighScores();
     saveHighScores();
-    runFlow(seed, GameMode::Mission, limitMs, watchWholeGame);
+    bool restored = firstMission > 1;
+    if (restored)
+        writeMissionStart(firstMission, missionStartScore(firstMission));
+    runFlow(seed, restored ? GameMode::RestoredMission : GameMode::Mission, limitMs, watchWholeGame);
     WholeGameRun run = {};
     run.missionsAccomplished = w.accomplished;
     run.congratulated = w.congratulatedAt >= 0;
     run.end = run.congratulated ? RunEnd::Accomplished : endOfRun();
     run.playedMs = playedFor(w.congratulatedAt >= 0 ? w.congratulatedAt : w.endedAt);
     run.finalScore = game.score;
-    run.expectedScore = w.rewards + w.tallies;
+    run.expectedScore = (restored ? missionStartScore(firstMission) : 0) + w.rewards + w.tallies;
     for (int p = 0; p < HIGH_SCORE_PLACES; p++) {
         const HighScoreEntry &e = highScoreTables[0].place[p];
         if (strcmp(e.name, RobotNameInTable) == 0) {

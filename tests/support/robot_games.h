@@ -31,6 +31,7 @@ struct MissionRun {
     int restoredMission;   // the mission the restore started
     int restoredScore;     // the score it started with
     int tilesLeft;     // tiles still undealt when the run ended
+    bool congratulated;   // after mission 50: the final congratulation came
 };
 // Plays the given mission from its start until it is accomplished, the game
 // ends, or limitMs of simulated play have passed.
@@ -47,10 +48,12 @@ struct WholeGameRun {
     long finalScore;      // game.score when the game ended
     long expectedScore;   // the sum of the zwonk rewards and the tallies reported on the way
 };
-// A mission game from mission 1 chosen in the menu, with the default
-// high-score tables, until it ends (after mission 50 the congratulation is
-// sent away with a key and a name typed into the table) or limitMs pass.
-WholeGameRun playWholeGame(unsigned seed, long limitMs);
+// A mission game from mission 1 chosen in the menu (or, with a later first
+// mission, restored from that mission's start), with the default high-score
+// tables, until it ends (after mission 50 the congratulation is sent away
+// with a key and a name typed into the table) or limitMs pass. The expected
+// score counts the restored score too.
+WholeGameRun playWholeGame(unsigned seed, long limitMs, int firstMission = 1);
 
 struct EndlessRun {
     RunEnd end;
