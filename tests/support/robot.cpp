@@ -821,6 +821,12 @@ void robotStop()
     watcher = nullptr;
 }
 
+void robotHandsOff()
+{
+    catching = false;
+    hold(0);
+}
+
 void robotStopZwonking()
 {
     throwingOnly = true;

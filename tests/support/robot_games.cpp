@@ -39,6 +39,9 @@ enum {
     NAME_KEY_GAP_MS = 120,
     RUN_SLACK_MS = 600000,       // beyond the run's time: a stuck flow aborts the process
 };
+// In a whole game a mission that takes this long is given up (the robot may
+// juggle tiles for ever): the game ends as timed out.
+static const long WHOLE_GAME_MISSION_LIMIT_MS = 20 * 60000L;
 
 const char *runEndName(RunEnd end)
 {
@@ -133,6 +136,9 @@ struct Watch {
     long lastQuitTap;
     long endedAt;
     bool ended;           // the game went back to the menu by itself
+    long missionLimitMs;  // the most one mission may take (0: no limit)
+    long missionPlayAt;   // the waiting panel of the mission being played went
+    bool wasWaiting;
     // Missions.
     int firstMission;
     long darkAt;          // the success sequence of the mission being watched began
@@ -150,7 +156,7 @@ struct Watch {
     int missionOfTally;
     // The end of all missions.
     long congratulatedAt;
-    int fanfaresBefore;
+    int fanfaresSeen;
     bool nameTyped;
 };
 static Watch w;
@@ -172,6 +178,7 @@ static void quit()
 {
     if (!w.quitting) {
         w.quitting = true;
+        robotHandsOff();   // a held cursor key would end the pause at once
         if (w.endedAt < 0)
             w.endedAt = simNow;
     }
@@ -206,6 +213,11 @@ static void watchGame()
             w.supply = TileStream.supplyCount;
         if (waitingPanelShown)
             w.panelSeen = true;
+        if (w.wasWaiting && !waitingPanelShown)
+            w.missionPlayAt = simNow;
+        w.wasWaiting = waitingPanelShown;
+        if (w.missionLimitMs > 0 && w.missionPlayAt > 0 && simNow - w.missionPlayAt > w.missionLimitMs)
+            quit();
         if (w.startedAt < 0 && w.panelSeen && !waitingPanelShown) {
             w.startedAt = simNow;
             w.startMission = game.missionNumber;
@@ -269,26 +281,19 @@ static void watchRewards()
     w.rewards += (long)game.chainMultiplier * points;
 }
 
-// After mission 50: a key sends the congratulation away; when the fanfare
-// of a new entry has played, the name is typed and Enter ends it.
+// After mission 50 a key sends the congratulation away. Whenever the
+// fanfare of a new high-score entry plays (after the congratulation, or
+// after a game over good enough for the table) the name is typed and Enter
+// ends it.
 static void watchTheEnd()
 {
-    if (gameMode != GameMode::Mission || w.quitting)
+    if (gameMode != GameMode::Mission)
         return;
-    if (game.allMissionsDone && w.congratulatedAt < 0) {
+    if (game.allMissionsDone && w.congratulatedAt < 0)
         w.congratulatedAt = simNow;
-        w.fanfaresBefore = simSoundsOf(OBJ_MIDI_FANFARE);
-    }
-    if (w.congratulatedAt < 0)
-        return;
-    long since = simNow - w.congratulatedAt;
-    if (simSoundsOf(OBJ_MIDI_FANFARE) == w.fanfaresBefore) {
-        if (since % CONGRATULATION_KEY_MS == 0 && since > 0)
-            simTap(KEY_ENTER, 30);
-        return;
-    }
-    if (!w.nameTyped) {
-        w.nameTyped = true;
+    int fanfares = simSoundsOf(OBJ_MIDI_FANFARE);
+    if (fanfares > w.fanfaresSeen) {
+        w.fanfaresSeen = fanfares;
         long at = simNow + NAME_TYPING_AFTER_MS;
         for (int key : RobotName) {
             simPressAt(at, key);
@@ -297,6 +302,11 @@ static void watchTheEnd()
         }
         simPressAt(at, KEY_ENTER);
         simReleaseAt(at + 30, KEY_ENTER);
+        w.nameTyped = true;
+    } else if (game.allMissionsDone && !w.nameTyped) {
+        long since = simNow - w.congratulatedAt;
+        if (since > 0 && since % CONGRATULATION_KEY_MS == 0)
+            simTap(KEY_ENTER, 30);
     }
 }
 
@@ -338,10 +348,11 @@ static void watchEndless()
 
 // Starts the flow with the robot playing and the given watcher; returns when
 // the flow has ended.
-static void runFlow(unsigned seed, GameMode mode, long limitMs, RobotWatcher watcher)
+static void runFlow(unsigned seed, GameMode mode, long limitMs, RobotWatcher watcher, long missionLimitMs = 0)
 {
     srand(seed);
     startWatch(limitMs);
+    w.missionLimitMs = missionLimitMs;
     chosenMode = mode;
     simSetTimeLimit(simNow + limitMs + RUN_SLACK_MS);
     robotStart(true);
@@ -394,7 +405,8 @@ WholeGameRun playWholeGame(unsigned seed, long limitMs, int firstMission)
     bool restored = firstMission > 1;
     if (restored)
         writeMissionStart(firstMission, missionStartScore(firstMission));
-    runFlow(seed, restored ? GameMode::RestoredMission : GameMode::Mission, limitMs, watchWholeGame);
+    runFlow(seed, restored ? GameMode::RestoredMission : GameMode::Mission, limitMs, watchWholeGame,
+            WHOLE_GAME_MISSION_LIMIT_MS);
     WholeGameRun run = {};
     run.missionsAccomplished = w.accomplished;
     run.congratulated = w.congratulatedAt >= 0;
