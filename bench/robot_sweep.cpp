@@ -63,8 +63,17 @@ int main(int argc, char **argv)
         unsigned seed = (unsigned)strtoul(argv[3], nullptr, 10);
         long limit = (argc > 4 ? atol(argv[4]) : 30) * 60000L;
         MissionRun r = playMissionFromStart(mission, seed, limit);
-        printf("mission\t%d\t%u\t%s\t%ld\t%d\t%d\t%d\t%.1f\n", mission, seed, runEndName(r.end), r.playedMs,
-               r.restoredMission, r.tilesLeft, robotReport.throws, wallSeconds() - began);
+        // The goal's counters as "progress/target", and the statistics h3 ... d5, zwonks, falls.
+        char goal[64], stats[128];
+        if (r.target[1] > 0)
+            snprintf(goal, sizeof goal, "%d/%d+%d/%d", r.progress[0], r.target[0], r.progress[1], r.target[1]);
+        else
+            snprintf(goal, sizeof goal, "%d/%d", r.progress[0], r.target[0]);
+        int n = 0;
+        for (int i = 1; i < STAT_COUNT; i++)
+            n += snprintf(stats + n, sizeof stats - n, "%s%d", i > 1 ? " " : "", r.statistics[i]);
+        printf("mission\t%d\t%u\t%s\t%ld\t%d\t%d\t%d\t%.1f\t%s\t%s\n", mission, seed, runEndName(r.end), r.playedMs,
+               r.restoredMission, r.tilesLeft, robotReport.throws, wallSeconds() - began, goal, stats);
     } else if (strcmp(what, "game") == 0) {
         unsigned seed = (unsigned)strtoul(argv[2], nullptr, 10);
         long limit = (argc > 3 ? atol(argv[3]) : 600) * 60000L;

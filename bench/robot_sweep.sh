@@ -41,9 +41,11 @@ fi
 for m in $(seq 50 -1 1); do
     for s in $(seq 1 "$seeds"); do echo "mission $m $s" >> "$out/jobs"; done
 done
+# A copy of the program: a build during the sweep leaves it alone.
+cp "$build/bench/robot_sweep" "$out/robot_sweep"
 cd "$build/run"
-"$build/bench/robot_sweep" goals > "$out/goals.tsv"
-xargs -P "$jobs" -L 1 "$build/bench/robot_sweep" < "$out/jobs" > "$runs"
+"$out/robot_sweep" goals > "$out/goals.tsv"
+xargs -P "$jobs" -L 1 "$out/robot_sweep" < "$out/jobs" > "$runs"
 took=$(( $(date +%s) - began ))
 
 # Per mission: seeds accomplished, the median simulated time of those, and
@@ -52,7 +54,7 @@ awk -F'\t' -v seeds="$seeds" '
     $1 == "mission" {
         m = $2; n[m]++
         if ($4 == "accomplished") { ok[m]++; t[m, ok[m]] = $5 / 1000 }
-        else ends[m] = ends[m] (ends[m] == "" ? "" : ", ") $4 " (seed " $3 ")"
+        else ends[m] = ends[m] (ends[m] == "" ? "" : ", ") $4 " at " $10 " (seed " $3 ")"
     }
     END {
         for (m = 1; m <= 50; m++) {
@@ -70,7 +72,8 @@ awk -F'\t' -v seeds="$seeds" '
     echo "Written by \`bash bench/robot_sweep.sh\` ($(date -u +%Y-%m-%d), $took s on $(nproc) cores, $jobs processes)."
     echo "Each mission is played from its own start (a saved game with the mission,"
     echo "the missions bonuses before it as the score and three lights), with seeds 1 to $seeds;"
-    echo "the time is simulated play from the end of the waiting panel to the success sequence."
+    echo "the time is simulated play from the end of the waiting panel to the success sequence;"
+    echo "a mission not accomplished shows how it ended and how far the goal's counter got."
     echo
     echo "| Mission | Goal | Seeds accomplished | Median time (s) | The others |"
     echo "|---|---|---|---|---|"

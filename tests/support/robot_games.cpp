@@ -147,6 +147,8 @@ struct Watch {
     int startMission;     // what the first mission's play began with
     int startScore;
     int supply;           // the tile stream's supply count, last seen in play
+    int progress[2], target[2];   // the goal's counters, last seen in play
+    Statistics statistics;
     int colours;          // endless modes: the stream's colours, last seen in play
     // The score on the way.
     int32_t lastKinds[10];
@@ -209,8 +211,14 @@ static void watchGame()
     menuStep();
     if (inGame()) {
         w.gameSeen = true;
-        if (w.darkAt < 0 && w.accomplished == 0 && !w.quitting)
+        if (w.darkAt < 0 && w.accomplished == 0 && !w.quitting) {
             w.supply = TileStream.supplyCount;
+            w.progress[0] = game.progress1;
+            w.progress[1] = game.progress2;
+            w.target[0] = game.target1;
+            w.target[1] = game.target2;
+            w.statistics = game.statistics;
+        }
         if (waitingPanelShown)
             w.panelSeen = true;
         if (w.wasWaiting && !waitingPanelShown)
@@ -392,6 +400,18 @@ MissionRun playMissionFromStart(int mission, unsigned seed, long limitMs)
     run.restoredScore = w.startScore;
     run.tilesLeft = w.supply > 0 ? w.supply : 0;
     run.congratulated = w.congratulatedAt >= 0;
+    for (int t = 0; t < 2; t++) {
+        run.progress[t] = w.progress[t];
+        run.target[t] = w.target[t];
+    }
+    for (int i = 0; i < STAT_COUNT; i++)
+        run.statistics[i] = w.statistics.counter[i];
+    for (int t = 0; t < 2; t++) {
+        run.progress[t] = w.progress[t];
+        run.target[t] = w.target[t];
+    }
+    for (int i = 0; i < STAT_COUNT; i++)
+        run.statistics[i] = w.statistics.counter[i];
     leaveOwnFolder();
     return run;
 }

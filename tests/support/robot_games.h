@@ -32,6 +32,9 @@ struct MissionRun {
     int restoredScore;     // the score it started with
     int tilesLeft;     // tiles still undealt when the run ended
     bool congratulated;   // after mission 50: the final congratulation came
+    int progress[2];   // the goal's two counters and targets, last seen in play
+    int target[2];
+    int statistics[STAT_COUNT];   // the zwonk statistics, last seen in play
 };
 // Plays the given mission from its start until it is accomplished, the game
 // ends, or limitMs of simulated play have passed.
