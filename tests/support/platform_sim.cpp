@@ -41,6 +41,7 @@ static SimTickHook tickHook = NULL;
 static PadState pad = 0;
 static long timeLimit = 0;
 static int samplesPlayed[OBJ_COUNT];
+static int tunesPlayed[OBJ_COUNT];
 
 static void pushKey(int code)
 {
@@ -67,6 +68,7 @@ void simReset()
     pad = 0;
     timeLimit = 0;
     memset(samplesPlayed, 0, sizeof samplesPlayed);
+    memset(tunesPlayed, 0, sizeof tunesPlayed);
 }
 
 // Keeps the script sorted by time; events at the same time keep their order.
@@ -143,6 +145,11 @@ void simAdvance(long ms)
 int simSamplesPlayed(int index)
 {
     return index >= 0 && index < OBJ_COUNT ? samplesPlayed[index] : 0;
+}
+
+int simTunesPlayed(int index)
+{
+    return index >= 0 && index < OBJ_COUNT ? tunesPlayed[index] : 0;
 }
 
 int simSoundsOf(int index)
@@ -282,6 +289,8 @@ void playSample(int index, int volume, int pan, int frequency, int loop)
 
 void playMidi(int index, int loop)
 {
+    if (index >= 0 && index < OBJ_COUNT)
+        tunesPlayed[index]++;
     record(index, 0, 0, 0, loop, 1);
 }
 

@@ -299,7 +299,7 @@ static void watchTheEnd()
         return;
     if (game.allMissionsDone && w.congratulatedAt < 0)
         w.congratulatedAt = simNow;
-    int fanfares = simSoundsOf(OBJ_MIDI_FANFARE);
+    int fanfares = simTunesPlayed(OBJ_MIDI_FANFARE);
     if (fanfares > w.fanfaresSeen) {
         w.fanfaresSeen = fanfares;
         long at = simNow + NAME_TYPING_AFTER_MS;
