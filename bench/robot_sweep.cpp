@@ -78,9 +78,14 @@ int main(int argc, char **argv)
         unsigned seed = (unsigned)strtoul(argv[2], nullptr, 10);
         long limit = (argc > 3 ? atol(argv[3]) : 600) * 60000L;
         WholeGameRun r = playWholeGame(seed, limit, argc > 4 ? atoi(argv[4]) : 1);
-        printf("game\t%u\t%s\t%d\t%ld\t%d\t%d\t%ld\t%d\t%ld\t%ld\t%.1f\n", seed, runEndName(r.end),
+        char goal[64];
+        if (r.target[1] > 0)
+            snprintf(goal, sizeof goal, "%d/%d+%d/%d", r.progress[0], r.target[0], r.progress[1], r.target[1]);
+        else
+            snprintf(goal, sizeof goal, "%d/%d", r.progress[0], r.target[0]);
+        printf("game\t%u\t%s\t%d\t%ld\t%d\t%d\t%ld\t%d\t%ld\t%ld\t%.1f\t%s\t%d\n", seed, runEndName(r.end),
                r.missionsAccomplished, r.playedMs, r.congratulated ? 1 : 0, r.place, r.tableScore, r.tableMission,
-               r.finalScore, r.expectedScore, wallSeconds() - began);
+               r.finalScore, r.expectedScore, wallSeconds() - began, goal, r.tilesLeft);
     } else if (strcmp(what, "zwonker") == 0 || strcmp(what, "maniac") == 0) {
         bool zwonker = strcmp(what, "zwonker") == 0;
         unsigned seed = (unsigned)strtoul(argv[2], nullptr, 10);

@@ -91,9 +91,9 @@ awk -F'\t' -v seeds="$seeds" '
         echo "all fifty the place and score in the table against the sum of the zwonk rewards"
         echo "and tallies reported on the way."
         echo
-        echo "| Seed | Missions | End | Simulated time (min) | Table place | Table score | Expected score |"
-        echo "|---|---|---|---|---|---|---|"
-        awk -F'\t' '$1 == "game" { printf "| %s | %s | %s | %.1f | %s | %s | %s |\n", $2, $4, $3, $5 / 60000, $7 == 0 ? "-" : $7, $8 == 0 ? "-" : $8, $11 }' "$runs" | sort -t'|' -k2,2n
+        echo "| Seed | Missions accomplished | End | Last goal's counter | Simulated time (min) | Table place | Table score | Expected score |"
+        echo "|---|---|---|---|---|---|---|---|"
+        awk -F'\t' '$1 == "game" { printf "| %s | %s | %s | %s | %.1f | %s | %s | %s |\n", $2, $4, $3, $3 == "accomplished" ? "-" : $12, $5 / 60000, $7 == 0 ? "-" : $7, $8 == 0 ? "-" : $8, $11 }' "$runs" | sort -t'|' -k2,2n
         echo
         echo "## Endless games"
         echo

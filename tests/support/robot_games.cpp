@@ -139,9 +139,12 @@ struct Watch {
     long missionLimitMs;  // the most one mission may take (0: no limit)
     long missionPlayAt;   // the waiting panel of the mission being played went
     bool wasWaiting;
+    bool wholeGame;       // the counters follow every mission, not only the first
     // Missions.
     int firstMission;
-    long darkAt;          // the success sequence of the mission being watched began
+    long darkAt;          // the success sequence of the mission being watched began (-1 outside it)
+    bool wasDark;
+    bool tallyCounted;
     long firstSuccessAt;  // the first success sequence began
     int accomplished;
     int startMission;     // what the first mission's play began with
@@ -211,7 +214,9 @@ static void watchGame()
     menuStep();
     if (inGame()) {
         w.gameSeen = true;
-        if (w.darkAt < 0 && w.accomplished == 0 && !w.quitting) {
+        // Up to the failure panel: the game over clears the play field after.
+        bool playing = !w.quitting && lastFailure == PanelType::NoPanel;
+        if (w.darkAt < 0 && (w.accomplished == 0 || w.wholeGame) && playing) {
             w.supply = TileStream.supplyCount;
             w.progress[0] = game.progress1;
             w.progress[1] = game.progress2;
@@ -240,19 +245,21 @@ static void watchGame()
     tapQuit();
 }
 
-// The success sequence darkens the ramp; the next mission is loaded at the
-// end of the tally.
+// The success sequence darkens the ramp until the next mission's banner has
+// come; the next mission is loaded at the end of the tally.
 static void watchMissions()
 {
     if (gameMode != GameMode::Mission)
         return;
-    if (w.darkAt < 0 && settings.Rampcolor == 0) {
+    bool dark = settings.Rampcolor == 0;
+    if (dark && !w.wasDark) {
         w.darkAt = simNow;
         if (w.firstSuccessAt < 0)
             w.firstSuccessAt = simNow;
         w.missionOfTally = game.missionNumber;
+        w.tallyCounted = false;
     }
-    if (w.darkAt >= 0) {
+    if (dark && !w.tallyCounted) {
         int bonus = 0;
         for (int r = 0; r < 3; r++)
             bonus += tallyCounts[r] * tallyRates[r];
@@ -260,9 +267,12 @@ static void watchMissions()
         if (game.missionNumber != w.missionOfTally) {
             w.accomplished++;
             w.tallies += w.tileBonusSeen + missionsBonus(w.missionOfTally);
-            w.darkAt = -1;
+            w.tallyCounted = true;
         }
     }
+    if (!dark)
+        w.darkAt = -1;
+    w.wasDark = dark;
 }
 
 // Each resolution pass counts its kinds in the statistics, scores them with
@@ -356,11 +366,14 @@ static void watchEndless()
 
 // Starts the flow with the robot playing and the given watcher; returns when
 // the flow has ended.
+static bool wholeGame = false;
+
 static void runFlow(unsigned seed, GameMode mode, long limitMs, RobotWatcher watcher, long missionLimitMs = 0)
 {
     srand(seed);
     startWatch(limitMs);
     w.missionLimitMs = missionLimitMs;
+    w.wholeGame = wholeGame;
     chosenMode = mode;
     simSetTimeLimit(simNow + limitMs + RUN_SLACK_MS);
     robotStart(true);
@@ -425,8 +438,10 @@ WholeGameRun playWholeGame(unsigned seed, long limitMs, int firstMission)
     bool restored = firstMission > 1;
     if (restored)
         writeMissionStart(firstMission, missionStartScore(firstMission));
+    wholeGame = true;
     runFlow(seed, restored ? GameMode::RestoredMission : GameMode::Mission, limitMs, watchWholeGame,
             WHOLE_GAME_MISSION_LIMIT_MS);
+    wholeGame = false;
     WholeGameRun run = {};
     run.missionsAccomplished = w.accomplished;
     run.congratulated = w.congratulatedAt >= 0;
@@ -434,6 +449,11 @@ WholeGameRun playWholeGame(unsigned seed, long limitMs, int firstMission)
     run.playedMs = playedFor(w.congratulatedAt >= 0 ? w.congratulatedAt : w.endedAt);
     run.finalScore = game.score;
     run.expectedScore = (restored ? missionStartScore(firstMission) : 0) + w.rewards + w.tallies;
+    for (int t = 0; t < 2; t++) {
+        run.progress[t] = w.progress[t];
+        run.target[t] = w.target[t];
+    }
+    run.tilesLeft = w.supply > 0 ? w.supply : 0;
     for (int p = 0; p < HIGH_SCORE_PLACES; p++) {
         const HighScoreEntry &e = highScoreTables[0].place[p];
         if (strcmp(e.name, RobotNameInTable) == 0) {

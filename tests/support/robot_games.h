@@ -50,6 +50,9 @@ struct WholeGameRun {
     int tableMission;
     long finalScore;      // game.score when the game ended
     long expectedScore;   // the sum of the zwonk rewards and the tallies reported on the way
+    int progress[2];      // the last mission's goal counters and targets, last seen in play
+    int target[2];
+    int tilesLeft;        // its tiles still undealt
 };
 // A mission game from mission 1 chosen in the menu (or, with a later first
 // mission, restored from that mission's start), with the default high-score
