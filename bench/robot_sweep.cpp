@@ -29,6 +29,15 @@ static double wallSeconds()
     return t.tv_sec + t.tv_nsec / 1e9;
 }
 
+// A goal's counters as "progress/target", two of them joined by "+".
+static void goalText(char *out, size_t size, const int progress[2], const int target[2])
+{
+    if (target[1] > 0)
+        snprintf(out, size, "%d/%d+%d/%d", progress[0], target[0], progress[1], target[1]);
+    else
+        snprintf(out, size, "%d/%d", progress[0], target[0]);
+}
+
 static int usage()
 {
     fprintf(stderr, "usage: robot_sweep mission N SEED [MINUTES] | game SEED [MINUTES] | zwonker SEED [MINUTES] | "
@@ -63,12 +72,9 @@ int main(int argc, char **argv)
         unsigned seed = (unsigned)strtoul(argv[3], nullptr, 10);
         long limit = (argc > 4 ? atol(argv[4]) : 30) * 60000L;
         MissionRun r = playMissionFromStart(mission, seed, limit);
-        // The goal's counters as "progress/target", and the statistics h3 ... d5, zwonks, falls.
+        // The goal's counters, and the statistics h3 ... d5, zwonks, falls.
         char goal[64], stats[128];
-        if (r.target[1] > 0)
-            snprintf(goal, sizeof goal, "%d/%d+%d/%d", r.progress[0], r.target[0], r.progress[1], r.target[1]);
-        else
-            snprintf(goal, sizeof goal, "%d/%d", r.progress[0], r.target[0]);
+        goalText(goal, sizeof goal, r.progress, r.target);
         int n = 0;
         for (int i = 1; i < STAT_COUNT; i++)
             n += snprintf(stats + n, sizeof stats - n, "%s%d", i > 1 ? " " : "", r.statistics[i]);
@@ -79,10 +85,7 @@ int main(int argc, char **argv)
         long limit = (argc > 3 ? atol(argv[3]) : 600) * 60000L;
         WholeGameRun r = playWholeGame(seed, limit, argc > 4 ? atoi(argv[4]) : 1);
         char goal[64];
-        if (r.target[1] > 0)
-            snprintf(goal, sizeof goal, "%d/%d+%d/%d", r.progress[0], r.target[0], r.progress[1], r.target[1]);
-        else
-            snprintf(goal, sizeof goal, "%d/%d", r.progress[0], r.target[0]);
+        goalText(goal, sizeof goal, r.progress, r.target);
         printf("game\t%u\t%s\t%d\t%ld\t%d\t%d\t%ld\t%d\t%ld\t%ld\t%.1f\t%s\t%d\n", seed, runEndName(r.end),
                r.missionsAccomplished, r.playedMs, r.congratulated ? 1 : 0, r.place, r.tableScore, r.tableMission,
                r.finalScore, r.expectedScore, wallSeconds() - began, goal, r.tilesLeft);

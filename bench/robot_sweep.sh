@@ -8,6 +8,7 @@
 #
 #   bash bench/robot_sweep.sh              everything
 #   bash bench/robot_sweep.sh missions     only the fifty missions
+#   bash bench/robot_sweep.sh table        the table and the curve again from the last runs
 #
 # ROBOT_SWEEP_JOBS processes at a time (default 4), ROBOT_SWEEP_SEEDS seeds
 # per mission (default 10), ROBOT_SWEEP_GAMES whole games (default 40),
@@ -29,24 +30,30 @@ command -v gnuplot >/dev/null || { echo "robot_sweep: gnuplot is missing (script
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
 ninja -C "$build" -j"$jobs" robot_sweep zwonk_data >/dev/null
 
-began=$(date +%s)
 mkdir -p "$out"
 runs="$out/runs.tsv"
-: > "$out/jobs"
-# The longest runs first, so that the last ones do not wait alone.
-if [ "$what" = all ]; then
-    for s in $(seq 1 "$games"); do echo "game $s" >> "$out/jobs"; done
-    for s in $(seq 1 "$endless"); do echo "zwonker $s"; echo "maniac $s"; done >> "$out/jobs"
+if [ "$what" = table ]; then
+    [ -s "$runs" ] || { echo "robot_sweep: no runs in $runs yet" >&2; exit 1; }
+    took=$(cat "$out/took")
+    grep -q '^game' "$runs" && what=all
+else
+    began=$(date +%s)
+    : > "$out/jobs"
+    # The longest runs first, so that the last ones do not wait alone.
+    if [ "$what" = all ]; then
+        for s in $(seq 1 "$games"); do echo "game $s" >> "$out/jobs"; done
+        for s in $(seq 1 "$endless"); do echo "zwonker $s"; echo "maniac $s"; done >> "$out/jobs"
+    fi
+    for m in $(seq 50 -1 1); do
+        for s in $(seq 1 "$seeds"); do echo "mission $m $s" >> "$out/jobs"; done
+    done
+    # A copy of the program: a build during the sweep leaves it alone.
+    cp "$build/bench/robot_sweep" "$out/robot_sweep"
+    (cd "$build/run" && "$out/robot_sweep" goals > "$out/goals.tsv" &&
+        xargs -P "$jobs" -L 1 "$out/robot_sweep" < "$out/jobs" > "$runs")
+    took=$(( $(date +%s) - began ))
+    echo "$took" > "$out/took"
 fi
-for m in $(seq 50 -1 1); do
-    for s in $(seq 1 "$seeds"); do echo "mission $m $s" >> "$out/jobs"; done
-done
-# A copy of the program: a build during the sweep leaves it alone.
-cp "$build/bench/robot_sweep" "$out/robot_sweep"
-cd "$build/run"
-"$out/robot_sweep" goals > "$out/goals.tsv"
-xargs -P "$jobs" -L 1 "$out/robot_sweep" < "$out/jobs" > "$runs"
-took=$(( $(date +%s) - began ))
 
 # Per mission: seeds accomplished, the median simulated time of those, and
 # how the others ended.
@@ -54,7 +61,7 @@ awk -F'\t' -v seeds="$seeds" '
     $1 == "mission" {
         m = $2; n[m]++
         if ($4 == "accomplished") { ok[m]++; t[m, ok[m]] = $5 / 1000 }
-        else ends[m] = ends[m] (ends[m] == "" ? "" : ", ") $4 " at " $10 " (seed " $3 ")"
+        else fail[m, $3] = $4 " at " $10 " (seed " $3 ")"
     }
     END {
         for (m = 1; m <= 50; m++) {
@@ -62,6 +69,9 @@ awk -F'\t' -v seeds="$seeds" '
             for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++)
                 if (t[m, j] < t[m, i]) { x = t[m, i]; t[m, i] = t[m, j]; t[m, j] = x }
             med = k == 0 ? -1 : (k % 2 ? t[m, (k + 1) / 2] : (t[m, k / 2] + t[m, k / 2 + 1]) / 2)
+            ends[m] = ""
+            for (s = 1; s <= n[m]; s++)
+                if ((m, s) in fail) ends[m] = ends[m] (ends[m] == "" ? "" : ", ") fail[m, s]
             printf "%d\t%d\t%d\t%.1f\t%s\n", m, k, n[m], med, ends[m] == "" ? "-" : ends[m]
         }
     }' "$runs" > "$out/missions.tsv"
@@ -93,7 +103,7 @@ awk -F'\t' -v seeds="$seeds" '
         echo
         echo "| Seed | Missions accomplished | End | Last goal's counter | Simulated time (min) | Table place | Table score | Expected score |"
         echo "|---|---|---|---|---|---|---|---|"
-        awk -F'\t' '$1 == "game" { printf "| %s | %s | %s | %s | %.1f | %s | %s | %s |\n", $2, $4, $3, $3 == "accomplished" ? "-" : $12, $5 / 60000, $7 == 0 ? "-" : $7, $8 == 0 ? "-" : $8, $11 }' "$runs" | sort -t'|' -k2,2n
+        awk -F'\t' '$1 == "game" { printf "| %s | %s | %s | %s | %.1f | %s | %s | %s |\n", $2, $4, $3, $3 == "accomplished" ? "-" : $13, $5 / 60000, $7 == 0 ? "-" : $7, $8 == 0 ? "-" : $8, $11 }' "$runs" | sort -t'|' -k2,2n
         echo
         echo "## Endless games"
         echo
@@ -122,7 +132,8 @@ set style fill solid 0.6 border -1
 set boxwidth 0.7
 set key outside below center horizontal
 plot "$out/missions.tsv" using 1:2 axes x1y1 with boxes lc rgb "#3b7dd8" title "seeds accomplished", \
-     "" using 1:(\$4 < 0 ? 1/0 : \$4) axes x1y2 with linespoints pt 7 ps 0.6 lc rgb "#d8563b" title "median time (s)"
+     "" using 1:(\$4 < 0 ? 1/0 : \$4) axes x1y2 with linespoints pt 7 ps 0.6 lc rgb "#d8563b" title "median time (s)", \
+     "" using 1:(\$2 == 0 ? 0.25 : 1/0) axes x1y1 with points pt 2 ps 1.5 lw 2 lc rgb "#b00000" title "no seed accomplished"
 EOF
 
 echo "robot_sweep: $(wc -l < "$runs") runs in $took s ($jobs processes); $table, $plot"
