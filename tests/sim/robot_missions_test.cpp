@@ -26,7 +26,7 @@ struct MissionCase {
 
 const MissionCase MissionCases[] = {
     {1, 1, "two verticals, the first mission"},
-    {7, 1, "horizontals and verticals, two targets"},
+    {7, 2, "horizontals and verticals, two targets"},
     {10, 1, "the first bonus mission"},
     {13, 1, "diagonals and zwonker"},
     {29, 1, "diagonals of four"},
