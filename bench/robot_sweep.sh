@@ -12,6 +12,7 @@
 #
 # ROBOT_SWEEP_JOBS processes at a time (default 4), ROBOT_SWEEP_SEEDS seeds
 # per mission (default 10), ROBOT_SWEEP_GAMES whole games (default 40),
+# ROBOT_SWEEP_ENDLESS games of each endless mode (default 10),
 # ZWONK_BUILD_DIR the build folder (default build/).
 set -euo pipefail
 

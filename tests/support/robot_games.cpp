@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <unistd.h>
 
 #include "flow/game_flow.h"
@@ -141,7 +140,6 @@ struct Watch {
     bool wasWaiting;
     bool wholeGame;       // the counters follow every mission, not only the first
     // Missions.
-    int firstMission;
     long darkAt;          // the success sequence of the mission being watched began (-1 outside it)
     bool wasDark;
     bool tallyCounted;
@@ -365,10 +363,10 @@ static void watchEndless()
 }
 
 // Starts the flow with the robot playing and the given watcher; returns when
-// the flow has ended.
-static bool wholeGame = false;
-
-static void runFlow(unsigned seed, GameMode mode, long limitMs, RobotWatcher watcher, long missionLimitMs = 0)
+// the flow has ended. A whole game follows every mission's counters and
+// gives up a mission after missionLimitMs.
+static void runFlow(unsigned seed, GameMode mode, long limitMs, RobotWatcher watcher, bool wholeGame = false,
+                    long missionLimitMs = 0)
 {
     srand(seed);
     startWatch(limitMs);
@@ -419,12 +417,6 @@ MissionRun playMissionFromStart(int mission, unsigned seed, long limitMs)
     }
     for (int i = 0; i < STAT_COUNT; i++)
         run.statistics[i] = w.statistics.counter[i];
-    for (int t = 0; t < 2; t++) {
-        run.progress[t] = w.progress[t];
-        run.target[t] = w.target[t];
-    }
-    for (int i = 0; i < STAT_COUNT; i++)
-        run.statistics[i] = w.statistics.counter[i];
     leaveOwnFolder();
     return run;
 }
@@ -438,10 +430,8 @@ WholeGameRun playWholeGame(unsigned seed, long limitMs, int firstMission)
     bool restored = firstMission > 1;
     if (restored)
         writeMissionStart(firstMission, missionStartScore(firstMission));
-    wholeGame = true;
-    runFlow(seed, restored ? GameMode::RestoredMission : GameMode::Mission, limitMs, watchWholeGame,
+    runFlow(seed, restored ? GameMode::RestoredMission : GameMode::Mission, limitMs, watchWholeGame, true,
             WHOLE_GAME_MISSION_LIMIT_MS);
-    wholeGame = false;
     WholeGameRun run = {};
     run.missionsAccomplished = w.accomplished;
     run.congratulated = w.congratulatedAt >= 0;
