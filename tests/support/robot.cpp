@@ -431,33 +431,13 @@ static bool roomIn(int c)
     return false;
 }
 
-// Best value reachable by playing one tile on a settled grid: dropped into the
-// best column, or thrown back when that is allowed.
-static int bestSingle(const Grid base, int code, const int remaining[2])
-{
-    int best = canThrow(code) ? promise(base) : -1000000;
-    for (int c = 1; c <= 5; c++) {
-        int r = lowestEmpty(base, c);
-        if (r == 0)
-            continue;
-        Grid g;
-        memcpy(g, base, sizeof g);
-        g[c][r] = code;
-        Gain gain = {};
-        settle(g, gain);
-        int v = goalValue(gain, remaining) + promise(g);
-        if (v > best)
-            best = v;
-    }
-    return best;
-}
-
 // Best value reachable by playing the given tiles one after another on a
-// settled grid, each dropped into its best column or thrown back.
+// settled grid, each dropped into its best column or thrown back when that is
+// allowed; what is left is judged by its promise.
 static int bestSequence(const Grid base, const int *codes, int n, const int remaining[2])
 {
-    if (n == 1)
-        return bestSingle(base, codes[0], remaining);
+    if (n == 0)
+        return promise(base);
     int best = canThrow(codes[0]) ? bestSequence(base, codes + 1, n - 1, remaining) : -1000000;
     for (int c = 1; c <= 5; c++) {
         int r = lowestEmpty(base, c);
@@ -499,8 +479,6 @@ static int comingTiles(int codes[LOOK_AHEAD_TILES], const Arrival &next, const A
 static int valueAfter(const Grid g, const Gain &gain, const int *coming, int n)
 {
     int value = goalValue(gain, aim.remaining);
-    if (n == 0)
-        return value + promise(g);
     int rest[2] = {aim.remaining[0] - eventAmount(aim.event[0], gain),
                    aim.remaining[1] - eventAmount(aim.event[1], gain)};
     return value + bestSequence(g, coming, n, rest);
