@@ -46,6 +46,7 @@ static PadState pad = 0;
 static long timeLimit = 0;
 static int samplesPlayed[OBJ_COUNT];
 static bool focusLost = false;
+static int tunesPlayed[OBJ_COUNT];
 
 static void pushKey(int code)
 {
@@ -75,6 +76,7 @@ void simReset()
     timeLimit = 0;
     memset(samplesPlayed, 0, sizeof samplesPlayed);
     focusLost = false;
+    memset(tunesPlayed, 0, sizeof tunesPlayed);
 }
 
 // Keeps the script sorted by time; events at the same time keep their order.
@@ -161,6 +163,11 @@ void simAdvance(long ms)
 int simSamplesPlayed(int index)
 {
     return index >= 0 && index < OBJ_COUNT ? samplesPlayed[index] : 0;
+}
+
+int simTunesPlayed(int index)
+{
+    return index >= 0 && index < OBJ_COUNT ? tunesPlayed[index] : 0;
 }
 
 int simSoundsOf(int index)
@@ -308,6 +315,8 @@ void playSample(int index, int volume, int pan, int frequency, int loop)
 
 void playMidi(int index, int loop)
 {
+    if (index >= 0 && index < OBJ_COUNT)
+        tunesPlayed[index]++;
     record(index, 0, 0, 0, loop, 1);
 }
 

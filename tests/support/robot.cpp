@@ -1,8 +1,8 @@
 // The robot player. Catching comes first; the time between two arrivals goes
-// to the top tile of the paddle, which is dropped where a look two tiles ahead
-// (the top tile, then the tile under it or the next one down the ramp) does
-// most for the mission's goal, or thrown back when every column would spoil
-// the bin. The look-ahead runs the game's own zwonk detection on copies of the
+// to the top tile of the paddle, which is dropped where a look three tiles
+// ahead (the top tile, then the two that come to the top after it: those
+// under it on the paddle, then the next ones down the ramp) does most for the
+// mission's goal, or thrown back when every column would spoil the bin. The look-ahead runs the game's own zwonk detection on copies of the
 // bin and resolves the zwonks it finds as the game does, chains included.
 #include "support/robot.h"
 
@@ -431,21 +431,25 @@ static bool roomIn(int c)
     return false;
 }
 
-// Best value reachable by playing one tile on a settled grid: dropped into the
-// best column, or thrown back when that is allowed.
-static int bestSingle(const Grid base, int code, const int remaining[2])
+// Best value reachable by playing the given tiles one after another on a
+// settled grid, each dropped into its best column or thrown back when that is
+// allowed; what is left is judged by its promise.
+static int bestSequence(const Grid base, const int *codes, int n, const int remaining[2])
 {
-    int best = canThrow(code) ? promise(base) : -1000000;
+    if (n == 0)
+        return promise(base);
+    int best = canThrow(codes[0]) ? bestSequence(base, codes + 1, n - 1, remaining) : -1000000;
     for (int c = 1; c <= 5; c++) {
         int r = lowestEmpty(base, c);
         if (r == 0)
             continue;
         Grid g;
         memcpy(g, base, sizeof g);
-        g[c][r] = code;
+        g[c][r] = codes[0];
         Gain gain = {};
         settle(g, gain);
-        int v = goalValue(gain, remaining) + promise(g);
+        int rest[2] = {remaining[0] - eventAmount(aim.event[0], gain), remaining[1] - eventAmount(aim.event[1], gain)};
+        int v = goalValue(gain, remaining) + bestSequence(g, codes + 1, n - 1, rest);
         if (v > best)
             best = v;
     }
@@ -457,14 +461,27 @@ struct Arrival {
 };
 static void nextArrivals(Arrival &first, Arrival &second);
 
-static int valueAfter(const Grid g, const Gain &gain, int second)
+// The tiles after the top one that the plan looks at, in the order they
+// come to the top: the stack below it, then the next tiles down the ramp.
+enum { LOOK_AHEAD_TILES = 2 };
+static int comingTiles(int codes[LOOK_AHEAD_TILES], const Arrival &next, const Arrival &after)
+{
+    int n = 0;
+    for (int i = paddle.count - 1; i >= 1 && n < LOOK_AHEAD_TILES; i--)
+        codes[n++] = paddle.items[i];
+    if (n < LOOK_AHEAD_TILES && next.code != 0)
+        codes[n++] = next.code;
+    if (n < LOOK_AHEAD_TILES && after.code != 0)
+        codes[n++] = after.code;
+    return n;
+}
+
+static int valueAfter(const Grid g, const Gain &gain, const int *coming, int n)
 {
     int value = goalValue(gain, aim.remaining);
-    if (second == 0)
-        return value + promise(g);
     int rest[2] = {aim.remaining[0] - eventAmount(aim.event[0], gain),
                    aim.remaining[1] - eventAmount(aim.event[1], gain)};
-    return value + bestSingle(g, second, rest);
+    return value + bestSequence(g, coming, n, rest);
 }
 
 RobotMove robotPlanTop()
@@ -476,7 +493,8 @@ RobotMove robotPlanTop()
     Arrival next, after;
     nextArrivals(next, after);
     int nextLane = next.lane != 0 ? next.lane : paddle.lane;
-    int second = paddle.count >= 2 ? paddle.items[paddle.count - 1] : next.code;
+    int coming[LOOK_AHEAD_TILES];
+    int comingCount = comingTiles(coming, next, after);
     Grid base;
     Gain pending = {};
     futureBin(base, pending);
@@ -494,7 +512,7 @@ RobotMove robotPlanTop()
         int onRamp = 0;
         for (const RampSlot &s : rampSlots)
             onRamp += s.pos != 0;
-        best = valueAfter(base, none, second) - 10 - 25 * throwsInRow - 15 * (onRamp > 3 ? onRamp - 3 : 0) -
+        best = valueAfter(base, none, coming, comingCount) - 10 - 25 * throwsInRow - 15 * (onRamp > 3 ? onRamp - 3 : 0) -
                20 * paddle.count;
         if (gameMode == GameMode::Zwonker)
             best -= tax() * ZWONKER_VALUE;   // a throw pays the tax and brings nothing
@@ -513,7 +531,7 @@ RobotMove robotPlanTop()
         Gain gain = {};
         settle(g, gain);
         // Near the paddle, and with a loaded paddle near the next arriving tile.
-        int v = valueAfter(g, gain, second) - tileCost - 3 * abs(c - paddle.lane) -
+        int v = valueAfter(g, gain, coming, comingCount) - tileCost - 3 * abs(c - paddle.lane) -
                 8 * paddle.count * abs(c - nextLane);
         if (v > best) {
             best = v;
@@ -819,6 +837,12 @@ void robotStop()
     hold(0);
     simSetTickHook(nullptr);
     watcher = nullptr;
+}
+
+void robotHandsOff()
+{
+    catching = false;
+    hold(0);
 }
 
 void robotStopZwonking()

@@ -29,6 +29,9 @@ extern RobotReport robotReport;
 // all, so the tiles fall past the paddle once it is full.
 void robotStart(bool catching);
 void robotStop();
+// Lets go of every key and holds none from now on, the tick hook staying in
+// place (its watcher still called): for a watcher that ends the game.
+void robotHandsOff();
 // From now on the robot makes no more zwonks: it goes on catching, throws back
 // every tile it can and keeps the others (the joker, or a tile whose throw
 // zwonker mode's property can no longer pay for) on the paddle.

@@ -80,3 +80,6 @@ int simSoundsOf(int index);
 // Samples played with the given data-file index since simReset, counted
 // however many sounds there were.
 int simSamplesPlayed(int index);
+// Tunes started with the given data-file index since simReset, however many
+// sounds there were.
+int simTunesPlayed(int index);
