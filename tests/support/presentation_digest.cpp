@@ -137,8 +137,8 @@ void sampleScreen()
     run.screenSampled = true;
 }
 
-// The game runs: after their time ESC, held, opens the pause and abandons the
-// game; in the main menu ESC leaves. A game that ends by itself leads back to
+// The game runs: after their time the robot lets go and ESC, held, opens the
+// pause and abandons the game; in the main menu ESC leaves. A game that ends by itself leads back to
 // the menu, which is left at once.
 void leaveWhenDone()
 {
@@ -146,8 +146,12 @@ void leaveWhenDone()
     const bool inMenu = gameMode == GameMode::NoGame && menuPlanDone();
     if (!run.quitting && (inMenu || simNow >= run.quitFrom)) {
         run.quitting = true;
-        if (!inMenu)
+        // The robot lets go first: a cursor key still held in the pause would
+        // open the settings, and an ESC held on from there abandons nothing.
+        if (!inMenu) {
+            robotHandsOff();
             simSetKey(KEY_ESC, 1);
+        }
     }
     if (run.quitting && inMenu) {
         simSetKey(KEY_ESC, 0);
