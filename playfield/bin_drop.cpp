@@ -12,6 +12,7 @@
 #include "rules/game_state.h"
 #include "rules/zwonks.h"
 #include "shell/assets.h"
+#include "shell/compositor.h"
 #include "shell/platform.h"
 
 enum { DROP_START_Y = 300, DROP_SPEED = 525 };   // speed in pixels per second
@@ -112,12 +113,13 @@ static bool fallIntoCell(DropFlight &f, int d)
     return false;
 }
 
-static void drawFlight(const DropFlight &f)
-{
-    int code = f.code == TILE_JOKER ? rand() % 12 + 1 : f.code;
-    masked_blit(assets.TileSurface, assets.ComposeBuffer, 70 * (code - 1), 70 * (f.frame - 1),
-                BinCellX[f.lane][1], f.y, 70, 70);
-}
+// What each flight shows in the frame being composed: whether it is drawn
+// and the colour it shows (a joker flickers).
+struct DropLook {
+    bool shown;
+    int code;
+};
+static DropLook dropLooks[DROP_FLIGHTS];
 
 // Detection and resolution until a pass finds nothing. Never nested: a
 // resolution keeps matchesFound non-zero while its pause composes frames.
@@ -139,15 +141,36 @@ void stepDropFlights()
 {
     int d = DROP_SPEED / framesPerSecond();
     bool landed = false;
-    for (DropFlight &f : dropFlights) {
+    for (int k = 0; k < DROP_FLIGHTS; k++) {
+        DropFlight &f = dropFlights[k];
+        dropLooks[k].shown = false;
         if (f.phase == 0)
             continue;
         reaim(f);
         applyStages(f, d);
         if (f.phase == 8 && fallIntoCell(f, d))
             landed = true;
-        drawFlight(f);
-        if (game.matchesFound == 0 && landed)
+        // Shown also in the frame in which it landed.
+        dropLooks[k] = DropLook{true, f.code == TILE_JOKER ? rand() % 12 + 1 : f.code};
+        if (game.matchesFound == 0 && landed) {
+            const unsigned before = composedFrames();
             settleBin();
+            // The resolution's pauses composed whole frames: this frame goes
+            // on over the last of them, without the flights so far.
+            if (composedFrames() != before)
+                for (int j = 0; j <= k; j++)
+                    dropLooks[j].shown = false;
+        }
+    }
+}
+
+void drawDropFlights()
+{
+    for (int k = 0; k < DROP_FLIGHTS; k++) {
+        const DropFlight &f = dropFlights[k];
+        const DropLook &look = dropLooks[k];
+        if (look.shown)
+            masked_blit(assets.TileSurface, assets.ComposeBuffer, 70 * (look.code - 1), 70 * (f.frame - 1),
+                        BinCellX[f.lane][1], f.y, 70, 70);
     }
 }

@@ -11,6 +11,7 @@
 #include "rules/missions.h"
 #include "rules/zwonks.h"
 #include "shell/assets.h"
+#include "shell/compositor.h"
 #include "shell/palette.h"
 #include "shell/sheet_regions.h"
 #include "shell/platform.h"
@@ -42,9 +43,13 @@ int catchTile(int lane, int code)
         return 1;
     paddle.count++;
     paddle.items[paddle.count] = code;
-    // The new stack shows already in the next presented frame.
-    drawPaddle();
     return 0;
+}
+
+void showCaughtTile()
+{
+    stepPaddle();
+    drawPaddle();
 }
 
 void dropTile()
@@ -74,19 +79,16 @@ void throwBackTile()
     startThrowFlight(paddle.lane, paddle.items[paddle.count]);
 }
 
-void drawPaddle()
+PaddleLook paddleLook;
+
+void stepPaddle()
 {
     static int halfRate = 0;
-    BITMAP *frame = assets.ComposeBuffer;
-    int lane = paddle.lane;
-    int n = paddle.count;
-
-    const SheetRegion &picture = sheetRegion(SHEET_PADDLE_FIRST);
-    masked_blit(assets.SpriteSheet, frame, picture.x, picture.y + PaddleFrameStep * paddle.animFrame, 63 * lane + 234,
-                19 * n + 365, picture.w, picture.h);
-    for (int i = 0; i < paddle.capacity; i++)
-        circlefill(frame, 63 * lane + 285 + 8 * i - 4 * (paddle.capacity - 1), 19 * n + 392, 3,
-                   i < n ? COLOUR_PADDLE_LIGHT_ON : COLOUR_PADDLE_LIGHT_OFF);
+    PaddleLook &look = paddleLook;
+    look.lane = paddle.lane;
+    look.count = paddle.count;
+    look.capacity = paddle.capacity;
+    look.animFrame = paddle.animFrame;
 
     halfRate++;
     if (halfRate > 1) {
@@ -96,10 +98,29 @@ void drawPaddle()
         halfRate = 0;
     }
 
-    for (int i = 1; i <= n && i <= 5; i++) {
-        int code = paddle.items[i] == TILE_JOKER ? rand() % 12 + 1 : paddle.items[i];
-        blit(assets.TileSurface, frame, 70 * code - 66, 521, 63 * lane + 254, 19 * n - 21 * i + 369, 62, 35);
-    }
+    for (int i = 1; i <= look.count && i <= 5; i++)
+        look.codes[i] = paddle.items[i] == TILE_JOKER ? rand() % 12 + 1 : paddle.items[i];
+}
+
+void drawPaddleLook(const PaddleLook &look)
+{
+    BITMAP *frame = assets.ComposeBuffer;
+    int lane = look.lane;
+    int n = look.count;
+
+    const SheetRegion &picture = sheetRegion(SHEET_PADDLE_FIRST);
+    masked_blit(assets.SpriteSheet, frame, picture.x, picture.y + PaddleFrameStep * look.animFrame, 63 * lane + 234,
+                19 * n + 365, picture.w, picture.h);
+    for (int i = 0; i < look.capacity; i++)
+        circlefill(frame, 63 * lane + 285 + 8 * i - 4 * (look.capacity - 1), 19 * n + 392, 3,
+                   i < n ? COLOUR_PADDLE_LIGHT_ON : COLOUR_PADDLE_LIGHT_OFF);
+    for (int i = 1; i <= n && i <= 5; i++)
+        blit(assets.TileSurface, frame, 70 * look.codes[i] - 66, 521, 63 * lane + 254, 19 * n - 21 * i + 369, 62, 35);
+}
+
+void drawPaddle()
+{
+    drawPaddleLook(paddleLook);
 }
 
 void startMissedFlight(int lane, int code)
@@ -113,31 +134,68 @@ void startMissedFlight(int lane, int code)
     // All ten busy: the tile is lost without being counted.
 }
 
+// What the missed flights showed in the frame being composed, in the order
+// drawn: a tile caught by the paddle shows the paddle with its new stack at
+// once, under the flights after it.
+struct MissedLook {
+    bool shown;
+    bool caught;          // the paddle, as it looked when it caught this tile, first
+    PaddleLook paddle;
+    int code;
+};
+static MissedLook missedLooks[MISSED_FLIGHTS];
+
 void stepMissedFlights()
 {
-    for (MissedFlightRecord &f : MissedFlight) {
+    for (int k = 0; k < MISSED_FLIGHTS; k++) {
+        MissedFlightRecord &f = MissedFlight[k];
+        MissedLook &look = missedLooks[k];
+        look.shown = false;
+        look.caught = false;
         if (f.speed == 0)
             continue;
         f.y = (int)(f.y + f.speed * 21.0 / framesPerSecond());
         if (f.y > MissedSpeedUpY)
             f.speed = (int)(f.speed + 105.0 / framesPerSecond());
         if (f.y <= MissedCatchableY) {
-            if (catchTile(f.lane, f.code) == 0)
+            if (catchTile(f.lane, f.code) == 0) {
                 f.speed = 0;
+                stepPaddle();
+                look.caught = true;
+                look.paddle = paddleLook;
+            }
         } else if (f.counted == 0) {
             playSample(OBJ_SAMPLE_FALL, volumeScale(settings.fall), EFFECT_PAN, FallFrequency, 0);
             f.counted = 1;
             recordFall();
+            const unsigned before = composedFrames();
             if (!payForFall())
                 countMiss();   // zwonker mode pays with property instead
+            // The last miss flashes the allowance away with frames of its
+            // own: what this frame showed so far is gone with them.
+            if (composedFrames() != before)
+                for (int j = 0; j < k; j++)
+                    missedLooks[j] = MissedLook{};
             if (f.code == TILE_JOKER)
                 JokerState = JOKER_NONE;
         }
         if (f.y > MissedGoneY)
             f.speed = 0;
-        int code = f.code == TILE_JOKER ? rand() % 12 + 1 : f.code;
-        masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, 70 * (code - 1), 210, 70, 70,
-                            BinCellX[f.lane][1] + 4, f.y, 60, 60);
+        look.shown = true;
+        look.code = f.code == TILE_JOKER ? rand() % 12 + 1 : f.code;
+    }
+}
+
+void drawMissedFlights()
+{
+    for (int k = 0; k < MISSED_FLIGHTS; k++) {
+        const MissedLook &look = missedLooks[k];
+        const MissedFlightRecord &f = MissedFlight[k];
+        if (look.caught)
+            drawPaddleLook(look.paddle);
+        if (look.shown)
+            masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, 70 * (look.code - 1), 210, 70, 70,
+                                BinCellX[f.lane][1] + 4, f.y, 60, 60);
     }
 }
 
@@ -164,9 +222,18 @@ void startThrowFlight(int lane, int code)
     f->phase = 1;
 }
 
+// Whether each thrown tile shows in the frame being composed, and how big.
+struct ThrowLook {
+    bool shown;
+    int size;
+};
+static ThrowLook throwLooks[THROW_FLIGHTS];
+
 void stepThrowFlights()
 {
-    for (ThrowFlightRecord &f : ThrowFlight) {
+    for (int k = 0; k < THROW_FLIGHTS; k++) {
+        ThrowFlightRecord &f = ThrowFlight[k];
+        throwLooks[k].shown = false;
         if (f.phase == 0)
             continue;
         int bonus = 0;
@@ -182,7 +249,17 @@ void stepThrowFlights()
                 f.phase++;
             }
         }
-        int size = (60 * f.y) / 320 + bonus + 10;
+        throwLooks[k] = ThrowLook{true, (60 * f.y) / 320 + bonus + 10};
+    }
+}
+
+void drawThrowFlights()
+{
+    for (int k = 0; k < THROW_FLIGHTS; k++) {
+        const ThrowFlightRecord &f = ThrowFlight[k];
+        if (!throwLooks[k].shown)
+            continue;
+        int size = throwLooks[k].size;
         int x = BinCellX[f.lane][1] + (320 - f.y) * throwSpread[f.lane] / 180;
         masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, 70 * (f.code - 1), 70 * (f.frame - 1), 70, 70, x,
                             f.y, size, size);

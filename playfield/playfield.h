@@ -116,22 +116,51 @@ struct ThrowFlightRecord {
 };
 extern ThrowFlightRecord ThrowFlight[THROW_FLIGHTS];
 
+// Puts the tile on the paddle's stack when the paddle stands in the lane and
+// has room: 0 when it took the tile, 1 when the tile falls past.
 int catchTile(int lane, int code);
+// The caught tile shows at once: the paddle stepped and drawn onto the frame
+// being composed, before the next presentation.
+void showCaughtTile();
 void dropTile();
 void throwBackTile();
-void drawPaddle();
+
+// What the paddle shows: its place, stack and picture, and the colour each
+// stacked tile shows in this frame (a joker flickers).
+struct PaddleLook {
+    int32_t lane, count, capacity, animFrame;
+    int32_t codes[6];   // codes[1..count]
+};
+extern PaddleLook paddleLook;
+// The paddle's step, once per composed play-field frame: notes what it shows
+// (the look) and swings its animation one half step.
+void stepPaddle();
+void drawPaddle();   // draws paddleLook onto ComposeBuffer
+void drawPaddleLook(const PaddleLook &look);
+
 void startMissedFlight(int lane, int code);
+// Moves the missed tiles: a tile still high enough is caught, one below
+// counts its miss. The last miss the allowance allows composes frames:
+// reaches waitMs.
 void stepMissedFlights();
+void drawMissedFlights();   // as the last step left them
 void clearMissedFlights();
 void startThrowFlight(int lane, int code);
+// Moves the thrown tiles up the ramp; one at the top re-enters the stream.
 void stepThrowFlights();
+void drawThrowFlights();
 void clearThrowFlights();
 
 // Bin drop and settling.
 // Returns 1 when the flight started, 0 when all ten records were busy (the
 // drop is then ignored and the tile stays on the paddle).
 int startDropFlight(int lane, int code, int row);
+// Moves the drop flights; a landing settles the bin, whose resolution
+// pauses with composed frames: reaches waitMs.
 void stepDropFlights();
+// Draws the flights the last step left in the air or landed, except those
+// already covered by frames composed during that step's settling.
+void drawDropFlights();
 void clearDropFlights();
 
 // Drop allowance.
@@ -155,17 +184,26 @@ inline int allowedMisses() { return dropAllowance(ALLOWANCE_QUERY); }   // the l
 inline int saveDropAllowance() { return dropAllowance(ALLOWANCE_SAVE); }
 inline int loadDropAllowance() { return dropAllowance(ALLOWANCE_LOAD); }
 
-// Drawing.
-enum { RAMP_DRAW = 0, RAMP_COLOUR_DOWN = 4, RAMP_COLOUR_UP = 5 };
-enum { BIN_DRAW = 0, BIN_QUERY_FULL = 1 };
-void drawRamp(int op);
-int drawBin(int op);
-extern bool binFull;   // the last drawn bin had no empty, reserved or marked cell
-inline void redrawRamp() { drawRamp(RAMP_DRAW); }
-inline void rampColourDown() { drawRamp(RAMP_COLOUR_DOWN); }
-inline void rampColourUp() { drawRamp(RAMP_COLOUR_UP); }
-inline void drawBinContents() { drawBin(BIN_DRAW); }
-inline bool binIsFull() { return drawBin(BIN_QUERY_FULL) != 0; }   // as last drawn
+// Drawing of the ramp and the bin. A step changes the game (and may start
+// sounds); a draw only reads it and draws.
+// Draws the ramp into BackgroundSurface with the given lane colour (0: five
+// black lanes) and measures the lane edges into EdgeTable on the way.
+void drawRamp(uint8_t rampColour);
+void redrawRamp();       // drawRamp with settings.Rampcolor
+// Steps settings.Rampcolor by one as a byte, without limits (the colour
+// settings screen); the caller redraws the ramp.
+void rampColourDown();
+void rampColourUp();
+// The bin's step, once per composed play-field frame right before its
+// drawing: whether the bin is full, whether the joker lies in it
+// (JokerState), and the colour each joker shows in this frame.
+void stepBin();
+// Draws the bin's tiles onto ComposeBuffer as the last stepBin left them.
+void drawBinContents();
+// No cell empty, reserved or marked in BinGrid when stepBin last looked:
+// the bin of the last composed play-field frame.
+bool binIsFull();
+extern bool binFull;
 
 // Animated backdrop.
 enum { BACKDROP_STORAGE = 1600, BACKDROP_MOST_PARTICLES = 1500, BACKDROP_DISC_EVERY = 200,

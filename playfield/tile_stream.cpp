@@ -256,6 +256,8 @@ static int movementPass(int op)
                 slot.pos = 0;
                 if (catchTile(slot.lane, slot.code) != 0)
                     startMissedFlight(slot.lane, slot.code);
+                else
+                    showCaughtTile();
             }
         }
     }

@@ -58,6 +58,8 @@ int propertyFigureColour(int property);
 bool propertyWarningShown(int property);
 
 // The goal strip's contents in the endless modes, into the strip area of the
-// overlay (already cleared); the property warning goes into the frame being
-// composed.
+// overlay (already cleared).
 void drawEndlessStrip(BITMAP *overlay);
+// Zwonker mode, property from 0 to 150: the warning onto the frame being
+// composed, where it shows until the next composition.
+void drawPropertyWarning();

@@ -52,7 +52,12 @@ void setMission(int n);
 void loadMission();
 void reportProgress(ProgressEvent event, int amount);
 int checkMissionComplete();
+// The goal strip into OverlaySurface (the compositor copies it while the
+// scoring line is not shown).
 void drawGoalStrip();
+// The strip redrawn and, in zwonker mode with little property left, the
+// warning flashed onto the frame being composed.
+void showGoalStrip();
 
 // Score box and banner.
 void scoreDisplay(int points, int zwonker);   // points 0 resets first, below 0 only redraws

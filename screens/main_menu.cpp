@@ -68,6 +68,7 @@ static void showCreditPlate(int8_t selection)
         waitMs(20, FrameKind::GameWithPanel);
     closePanelHorizontally(500);
     plainPanel = false;
+    restartShutdownCountdown();
     renderPanel(PanelType::MainMenu, selection);
     openPanelHorizontally(500);
 }
@@ -106,6 +107,7 @@ static int8_t runMenuLoop()
         clearKeyBuffer();
         if (entering)
             selection = ITEM_PLAY;
+        restartShutdownCountdown();
         openPanel(MENU_W, MENU_H, MENU_X, MENU_Y, PanelType::MainMenu, selection);
         if (entering) {
             zoomPanelOpen(500);

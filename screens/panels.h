@@ -8,6 +8,7 @@
 // Fills the panel box: clears its interior, lays the panel pattern into it
 // (unless plainPanel is set) and draws the content of the type in the
 // current language. line is the tally row being counted (TileBonusTally).
+// It draws only: the panels' own figures below are stepped by the callers.
 void renderPanel(PanelType type, int value, int value2 = 0, int value3 = 0, int line = 0);
 // The value of ScoringLine that draws the scoring sheet into OverlaySurface
 // (the one shown beside the play field) instead of a line into the box.
@@ -17,12 +18,19 @@ enum { SCORING_SHEET = 10 };
 // panel on the frame shows through it.
 extern bool plainPanel;
 
-// The mock countdown of the EmergencyShutdown panel; back to 99, 99, 99, 10
-// whenever MissionsBonus or MainMenu is rendered.
+// The mock countdown of the EmergencyShutdown panel: the callers that render
+// MissionsBonus or MainMenu restart it at 99, 99, 99, 10, and a caller that
+// renders EmergencyShutdown advances it after each rendering.
 extern int32_t shutdownCountdown[4];
+void restartShutdownCountdown();
+void advanceShutdownCountdown();
 // The three rows of the tile-bonus tally: tiles counted and points per tile.
 extern int32_t tallyCounts[3];
 extern int32_t tallyRates[3];
+// Before rendering TileBonusTally: row line (1-3) has count tiles; line 1
+// also clears rows 2 and 3 and sets the rates to 10, 10, 5. Any other line
+// changes nothing.
+void keepTallyRow(int count, int line);
 
 // Fonts of a TextLine.
 enum class LineFont : int8_t { Library = 0, Number = 1, Title = 2, Text = 3 };

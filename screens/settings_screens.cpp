@@ -134,6 +134,7 @@ static void stepRampColour(int step)
         rampColourDown();
     else
         rampColourUp();
+    redrawRamp();
     redrawTileStream();
 }
 

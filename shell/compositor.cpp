@@ -64,6 +64,42 @@ static BITMAP *layerSource(LayerSource source)
     return nullptr;
 }
 
+static bool blinking = false;
+static unsigned framesComposed = 0;
+
+unsigned composedFrames()
+{
+    return framesComposed;
+}
+
+// The steps of the drawn layers, each right before its drawing: the layer's
+// moving parts move (and may start sounds); the drawing then only reads them.
+static void stepLayer(const FrameLayer &layer)
+{
+    switch (layer.id) {
+    case LAYER_BLINK:
+        blinking = rand() % BLINK_ONE_IN == 0;
+        break;
+    case LAYER_MISSED_FLIGHTS:
+        stepMissedFlights();   // the last miss may compose whole frames
+        break;
+    case LAYER_PADDLE:
+        stepPaddle();
+        break;
+    case LAYER_BIN:
+        stepBin();
+        break;
+    case LAYER_THROW_FLIGHTS:
+        stepThrowFlights();
+        break;
+    case LAYER_DROP_FLIGHTS:
+        stepDropFlights();   // a landing settles the bin: may compose whole frames
+        break;
+    default:
+        break;
+    }
+}
+
 static void drawLayer(const FrameLayer &layer, BITMAP *frame)
 {
     if (layer.source != LAYER_DRAWN) {
@@ -72,13 +108,13 @@ static void drawLayer(const FrameLayer &layer, BITMAP *frame)
     }
     switch (layer.id) {
     case LAYER_BLINK:
-        if (rand() % BLINK_ONE_IN == 0) {
+        if (blinking) {
             for (int eye = 0; eye < 2; eye++)
                 floodfill(frame, frameEye(eye).x, frameEye(eye).y, COLOUR_EYELID);
         }
         break;
     case LAYER_MISSED_FLIGHTS:
-        stepMissedFlights();
+        drawMissedFlights();
         break;
     case LAYER_PADDLE:
         drawPaddle();
@@ -87,10 +123,10 @@ static void drawLayer(const FrameLayer &layer, BITMAP *frame)
         drawBinContents();
         break;
     case LAYER_THROW_FLIGHTS:
-        stepThrowFlights();
+        drawThrowFlights();
         break;
     case LAYER_DROP_FLIGHTS:
-        stepDropFlights();
+        drawDropFlights();
         break;
     case LAYER_PANEL:
         blitPanel();
@@ -116,16 +152,20 @@ void composeFrame(FrameKind kind)
     if (!frameDue)
         return;
 
+    framesComposed++;
     BITMAP *frame = assets.ComposeBuffer;
     clear_to_color(frame, COLOUR_TRANSPARENT);
     drawBackdrop();
     backdropStepped = false;
-    // Each layer's condition is read when the walk reaches it: the flights
-    // may compose frames of their own on the way.
+    // Each layer's condition is read when the walk reaches it: the steps of
+    // the flights may compose whole frames on the way, and this frame then
+    // goes on over the last of them.
     if (kind != FrameKind::Backdrop) {
         for (const FrameLayer &layer : FrameLayers)
-            if (layerShown(layer, kind))
+            if (layerShown(layer, kind)) {
+                stepLayer(layer);
                 drawLayer(layer, frame);
+            }
     }
     frameDue = false;
 }

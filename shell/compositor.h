@@ -24,8 +24,14 @@ extern bool backdropStepped;
 // Presents the last composed frame once the frame period has passed, and
 // composes the next one right after: the backdrop, then the layers of
 // FrameLayers (shell/frame_layers.h) that the kind and the game's state show.
+// A frame may compose further frames on the way: the steps of its drop and
+// missed flights reach waitMs.
 void composeFrame(FrameKind kind);
 void blitPanel();
+
+// How many frames have been composed since the start: a step that sees it
+// change while it ran knows that whole frames were composed meanwhile.
+unsigned composedFrames();
 
 // Whether a frame of the given kind, composed now, shows the layer.
 struct FrameLayer;

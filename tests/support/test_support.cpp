@@ -186,3 +186,16 @@ int writeInChild(const std::function<void()> &write, long limit, bool ignoreSign
         return -1;
     return status;
 }
+
+bool rampLooksDark()
+{
+    // Row 142 lies between two stripes of every lane; the clean copy of
+    // (100, 0) stands at (600, 0).
+    const int row = 142, copyDx = 600 - 100;
+    for (int c = 1; c <= LANE_COUNT; c++) {
+        const int x = (EdgeTable[2 * c - 1][row] + EdgeTable[2 * c][row]) / 2;
+        if (getpixel(assets.BackgroundSurface, x + copyDx, row) != 0)
+            return false;
+    }
+    return true;
+}
