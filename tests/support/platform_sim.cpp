@@ -38,7 +38,6 @@ static int keyBuffer[64];
 static int bufferHead = 0;
 static int bufferTail = 0;
 static SimTickHook tickHook = NULL;
-static SimPresentHook presentHook = NULL;
 static PadState pad = 0;
 static long timeLimit = 0;
 static int samplesPlayed[OBJ_COUNT];
@@ -297,15 +296,8 @@ void setVolume(int digital, int midi)
     simMidiVolume = midi;
 }
 
-void simSetPresentHook(SimPresentHook hook)
-{
-    presentHook = hook;
-}
-
 void presentFrame()
 {
-    if (presentHook != NULL)
-        presentHook();
     if (simScreen != NULL && assets.ComposeBuffer != NULL)
         blit(assets.ComposeBuffer, simScreen, 50, 50, 0, 0, 1024, 768);
     if (simPresentCount < SIM_MAX_PRESENTS)

@@ -54,11 +54,6 @@ void simSetKey(int scancode, int down);
 typedef void (*SimTickHook)();
 void simSetTickHook(SimTickHook hook);
 
-// Called by every presentation before the frame is copied to the screen
-// (NULL: none). simReset leaves it as it is.
-typedef void (*SimPresentHook)();
-void simSetPresentHook(SimPresentHook hook);
-
 // Stops simulated time from running away: platformIdle aborts the test
 // process with a message if simNow passes this limit (0: no limit).
 void simSetTimeLimit(long limitMs);
