@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "shell/assets.h"
 #include "shell/gamepad.h"
@@ -38,6 +39,8 @@ static int keyBuffer[64];
 static int bufferHead = 0;
 static int bufferTail = 0;
 static SimTickHook tickHook = NULL;
+static std::function<void()> presentHook;
+static std::function<void(const SimSound &)> soundHook;
 static PadState pad = 0;
 static long timeLimit = 0;
 static int samplesPlayed[OBJ_COUNT];
@@ -64,6 +67,8 @@ void simReset()
     memset(held, 0, sizeof held);
     bufferHead = bufferTail = 0;
     tickHook = NULL;
+    presentHook = nullptr;
+    soundHook = nullptr;
     pad = 0;
     timeLimit = 0;
     memset(samplesPlayed, 0, sizeof samplesPlayed);
@@ -129,6 +134,16 @@ void simSetTickHook(SimTickHook hook)
     tickHook = hook;
 }
 
+void simSetPresentHook(std::function<void()> hook)
+{
+    presentHook = std::move(hook);
+}
+
+void simSetSoundHook(std::function<void(const SimSound &)> hook)
+{
+    soundHook = std::move(hook);
+}
+
 void simSetTimeLimit(long limitMs)
 {
     timeLimit = limitMs;
@@ -156,8 +171,11 @@ int simSoundsOf(int index)
 
 static void record(int index, int volume, int pan, int frequency, int loop, int midi)
 {
+    const SimSound sound{simNow, index, volume, pan, frequency, loop, midi};
     if (simSoundCount < SIM_MAX_SOUNDS)
-        simSounds[simSoundCount++] = SimSound{simNow, index, volume, pan, frequency, loop, midi};
+        simSounds[simSoundCount++] = sound;
+    if (soundHook)
+        soundHook(sound);
 }
 
 // Start-up: Allegro without a display; the graphics mode and the sound are
@@ -303,6 +321,8 @@ void presentFrame()
     if (simPresentCount < SIM_MAX_PRESENTS)
         simPresentTimes[simPresentCount] = simNow;
     simPresentCount++;
+    if (presentHook)
+        presentHook();
 }
 
 BITMAP *platformScreen()

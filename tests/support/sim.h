@@ -3,6 +3,7 @@
 #pragma once
 
 #include <allegro.h>
+#include <functional>
 
 enum { SIM_MAX_EVENTS = 4096, SIM_MAX_SOUNDS = 4096, SIM_MAX_PRESENTS = 4096, SIM_MAX_FADES = 256 };
 
@@ -53,6 +54,12 @@ void simSetKey(int scancode, int down);
 // Called once per simulated millisecond after the counters advanced.
 typedef void (*SimTickHook)();
 void simSetTickHook(SimTickHook hook);
+
+// Called at every presentation, after the frame went to the screen, and at
+// every sound started or stopped, after it was recorded (the sound hook sees
+// them all, however many there were). simReset clears both.
+void simSetPresentHook(std::function<void()> hook);
+void simSetSoundHook(std::function<void(const SimSound &)> hook);
 
 // Stops simulated time from running away: platformIdle aborts the test
 // process with a message if simNow passes this limit (0: no limit).
