@@ -194,15 +194,15 @@ void watchIntro()
     introSequence();
 }
 
-// The paddle keeps the half-rate pace of its picture in drawPaddle from one
-// call to the next, where no reset reaches it: drawn until its picture steps,
-// it starts every run at the same point of that pace.
+// The paddle keeps the half-rate pace of its picture in stepPaddle from one
+// call to the next, where no reset reaches it: stepped until its picture
+// steps, it starts every run at the same point of that pace.
 void alignPaddlePace()
 {
     resetPlayField();
     const int before = paddle.animFrame;
     while (paddle.animFrame == before)
-        drawPaddle();
+        stepPaddle();
 }
 
 }  // namespace

@@ -319,7 +319,6 @@ TEST_F(MissedTileTest, CaughtDuringTheFirstPartOfItsFall)
     startMissedFlight(2, 4);
     for (int i = 0; i < 10; i++)
         stepMissedFlights();
-        drawMissedFlights();
     EXPECT_EQ(paddle.count, 5);
     EXPECT_LE(MissedFlight[0].y, 419);
     paddle.count = 4;   // the player drops a tile
@@ -330,7 +329,6 @@ TEST_F(MissedTileTest, CaughtDuringTheFirstPartOfItsFall)
     EXPECT_EQ(MissedFlight[0].speed, 0) << "the record is free";
     for (int i = 0; i < 100; i++)
         stepMissedFlights();
-        drawMissedFlights();
     EXPECT_EQ(fallSounds(), 0);
     EXPECT_EQ(MissedFlight[0].counted, 0);
 }
@@ -386,7 +384,6 @@ TEST_F(MissedTileTest, FallsFasterBelowTheBin)
     EXPECT_EQ(MissedFlight[0].y, 303);   // 15 x 21 pixels per second at 100 frames per second
     while (MissedFlight[0].speed != 0 && MissedFlight[0].y <= 430)
         stepMissedFlights();
-        drawMissedFlights();
     EXPECT_EQ(MissedFlight[0].speed, 16);
 }
 
@@ -397,7 +394,6 @@ TEST_F(MissedTileTest, MissedJokerIsGone)
     startMissedFlight(3, TILE_JOKER);
     while (MissedFlight[0].speed != 0 && MissedFlight[0].y <= 419)
         stepMissedFlights();
-        drawMissedFlights();
     EXPECT_EQ(JokerState, JOKER_NONE);
 }
 
@@ -423,6 +419,5 @@ TEST_F(MissedTileTest, ElevenMissesAtOnceLoseTheLastTile)
         EXPECT_EQ(MissedFlight[i].code, 1 + i);
     while (MissedFlight[0].speed != 0)
         stepMissedFlights();
-        drawMissedFlights();
     EXPECT_EQ(fallSounds(), 10) << "the lost tile is neither drawn nor counted";
 }
