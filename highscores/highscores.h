@@ -61,8 +61,10 @@ void showHighScores(HighScoreDisplay op);
 // The player's table drawn into the lower half of OverlaySurface (table 1-3),
 // with the congratulation lines or without.
 void drawHighScoreTable(int table, bool congratulate);
-// One pass of the display: the table copied onto the frame, 20 ms of frames.
-void highScoreFrame();
+// One pass of the display: 20 ms of frames, composed: reaches waitMs. The
+// table is copied onto the frame once after each composition, and at once
+// when tableChanged (the pass changed what the overlay shows).
+void highScoreFrame(bool tableChanged);
 
 // Reads the name of the new entry at the given place (1-10) and stores it.
 void nameEntry(int place);
