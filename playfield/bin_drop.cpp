@@ -174,3 +174,16 @@ void drawDropFlights()
                         BinCellX[f.lane][1], f.y, 70, 70);
     }
 }
+
+void dropFlightsExtent(LayerExtent &e)
+{
+    for (int k = 0; k < DROP_FLIGHTS; k++) {
+        const DropFlight &f = dropFlights[k];
+        addLook(e, dropLooks[k].shown);
+        if (!dropLooks[k].shown)
+            continue;
+        const int fields[4] = {dropLooks[k].code, (int)f.frame, (int)f.lane, (int)f.y};
+        addLook(e, fields, sizeof fields);
+        addRect(e, BinCellX[f.lane][1], f.y, 70, 70);
+    }
+}

@@ -3,6 +3,7 @@
 #include "playfield/playfield.h"
 
 #include <allegro.h>
+#include <cstddef>
 #include <cstdlib>
 
 #include "flow/settings.h"
@@ -123,6 +124,26 @@ void drawPaddle()
     drawPaddleLook(paddleLook);
 }
 
+static void addPaddleLook(LayerExtent &e, const PaddleLook &look)
+{
+    const int n = look.count;
+    addLook(e, &look, offsetof(PaddleLook, codes));
+    for (int i = 1; i <= n && i <= 5; i++)
+        addLook(e, look.codes[i]);
+    const int lane = look.lane;
+    const SheetRegion &picture = sheetRegion(SHEET_PADDLE_FIRST);
+    addRect(e, 63 * lane + 234, 19 * n + 365, picture.w, picture.h);
+    const int firstLight = 63 * lane + 285 - 4 * (look.capacity - 1);
+    addRect(e, firstLight - 3, 19 * n + 392 - 3, 8 * (look.capacity - 1) + 7, 7);
+    for (int i = 1; i <= n && i <= 5; i++)
+        addRect(e, 63 * lane + 254, 19 * n - 21 * i + 369, 62, 35);
+}
+
+void paddleExtent(LayerExtent &e)
+{
+    addPaddleLook(e, paddleLook);
+}
+
 void startMissedFlight(int lane, int code)
 {
     for (MissedFlightRecord &f : MissedFlight) {
@@ -199,6 +220,23 @@ void drawMissedFlights()
     }
 }
 
+void missedFlightsExtent(LayerExtent &e)
+{
+    for (int k = 0; k < MISSED_FLIGHTS; k++) {
+        const MissedLook &look = missedLooks[k];
+        const MissedFlightRecord &f = MissedFlight[k];
+        addLook(e, look.caught);
+        if (look.caught)
+            addPaddleLook(e, look.paddle);
+        addLook(e, look.shown);
+        if (!look.shown)
+            continue;
+        const int fields[3] = {look.code, (int)f.lane, (int)f.y};
+        addLook(e, fields, sizeof fields);
+        addRect(e, BinCellX[f.lane][1] + 4, f.y, 60, 60);
+    }
+}
+
 void clearMissedFlights()
 {
     for (MissedFlightRecord &f : MissedFlight)
@@ -263,6 +301,20 @@ void drawThrowFlights()
         int x = BinCellX[f.lane][1] + (320 - f.y) * throwSpread[f.lane] / 180;
         masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, 70 * (f.code - 1), 70 * (f.frame - 1), 70, 70, x,
                             f.y, size, size);
+    }
+}
+
+void throwFlightsExtent(LayerExtent &e)
+{
+    for (int k = 0; k < THROW_FLIGHTS; k++) {
+        const ThrowFlightRecord &f = ThrowFlight[k];
+        addLook(e, throwLooks[k].shown);
+        if (!throwLooks[k].shown)
+            continue;
+        const int fields[5] = {throwLooks[k].size, f.lane, f.code, (int)f.y, f.frame};
+        addLook(e, fields, sizeof fields);
+        const int x = BinCellX[f.lane][1] + (320 - f.y) * throwSpread[f.lane] / 180;
+        addRect(e, x, f.y, throwLooks[k].size, throwLooks[k].size);
     }
 }
 

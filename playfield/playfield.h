@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "shell/frame_extent.h"
+
 // Tile codes.
 enum {
     TILE_BONUS = 12,
@@ -163,6 +165,15 @@ void stepDropFlights();
 void drawDropFlights();
 void clearDropFlights();
 
+// What the drawn layers of the play field show in the frame being composed:
+// the rows they draw on and a digest of what their drawing reads (as the
+// last steps left it).
+void missedFlightsExtent(LayerExtent &e);
+void paddleExtent(LayerExtent &e);
+void binExtent(LayerExtent &e);
+void throwFlightsExtent(LayerExtent &e);
+void dropFlightsExtent(LayerExtent &e);
+
 // Drop allowance.
 enum AllowanceOp {
     ALLOWANCE_DRAW = 0,
@@ -232,7 +243,21 @@ extern BackdropRecord Backdrop;
 
 enum BackdropOp { BACKDROP_DRAW = 0, BACKDROP_END_CELEBRATION = 1, BACKDROP_STEP = 10 };
 int backdrop(int op);
-inline void drawBackdrop() { backdrop(BACKDROP_DRAW); }
+inline void drawBackdrop() { backdrop(BACKDROP_DRAW); }   // stepBackdropFrame, then drawBackdropFrame
+// The frame's step of the backdrop: the particles' looks for this frame with
+// their rand() draws (twinkles, glints, launched discs), the drift of the
+// centre and the particle count.
+void stepBackdropFrame();
+// Draws the looks of the last stepBackdropFrame onto ComposeBuffer: all, or
+// those on rows top to bottom - 1.
+void drawBackdropFrame();
+void drawBackdropRows(int top, int bottom);
+// For the composition of what changed: calls mark with every rectangle
+// (columns left to right - 1, rows top to bottom - 1) where the looks of the
+// last step differ from those of the frame last shown; backdropFrameShown
+// notes the last step's looks as shown.
+void markChangedBackdrop(void (*mark)(int left, int top, int right, int bottom));
+void backdropFrameShown();
 inline int stepBackdrop() { return backdrop(BACKDROP_STEP); }   // non-zero when a step is waiting to be drawn
 inline void endBackdropCelebration() { backdrop(BACKDROP_END_CELEBRATION); }
 // Celebrates in one of the fifty styles (1-50) until endBackdropCelebration.

@@ -157,3 +157,15 @@ void drawBinContents()
         }
     }
 }
+
+void binExtent(LayerExtent &e)
+{
+    for (int r = 5; r >= 1; r--) {
+        for (int c = 1; c <= 5; c++) {
+            const CellLook &look = binLook[c][r];
+            addLook(e, &look, sizeof look);
+            if (look.code != 0)
+                addRect(e, BinCellX[c][r], BinCellY[c][r] + 30, 70, 36);
+        }
+    }
+}
