@@ -7,6 +7,7 @@
 // turn; any key starts the mission. With offerSave (between missions) F4
 // saves the game. Returns 1 when the game was saved, 0 when the mission
 // starts.
+// Composes frames.
 int waitingPanel(bool offerSave);
 
 // The turn of the panels: what is rendered at the next rotation and how long

@@ -142,8 +142,8 @@ void drawPaddleLook(const PaddleLook &look);
 
 void startMissedFlight(int lane, int code);
 // Moves the missed tiles: a tile still high enough is caught, one below
-// counts its miss. The last miss the allowance allows composes frames:
-// reaches waitMs.
+// counts its miss (the last one the allowance allows flashes it away).
+// Composes frames.
 void stepMissedFlights();
 void drawMissedFlights();   // as the last step left them
 void clearMissedFlights();
@@ -158,7 +158,8 @@ void clearThrowFlights();
 // drop is then ignored and the tile stays on the paddle).
 int startDropFlight(int lane, int code, int row);
 // Moves the drop flights; a landing settles the bin, whose resolution
-// pauses with composed frames: reaches waitMs.
+// pauses for a while.
+// Composes frames.
 void stepDropFlights();
 // Draws the flights the last step left in the air or landed, except those
 // already covered by frames composed during that step's settling.
@@ -189,6 +190,7 @@ inline int drawDropAllowance() { return dropAllowance(ALLOWANCE_DRAW); }
 // The lights a game starts with and the most it can earn.
 enum { ALLOWANCE_START_LIGHTS = 3, ALLOWANCE_MOST_LIGHTS = 5 };
 inline int resetDropAllowance() { return dropAllowance(ALLOWANCE_RESET); }
+// Composes frames.
 inline int countMiss() { return dropAllowance(ALLOWANCE_COUNT_MISS); }
 inline int rewardBonusTiles(int k) { return dropAllowance(ALLOWANCE_REWARD_BASE + k); }
 inline int allowedMisses() { return dropAllowance(ALLOWANCE_QUERY); }   // the lights still on

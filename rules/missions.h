@@ -51,6 +51,7 @@ extern const char *const BonusGoalHeading[2];
 void setMission(int n);
 void loadMission();
 void reportProgress(ProgressEvent event, int amount);
+// Composes frames.
 int checkMissionComplete();
 // The goal strip into OverlaySurface (the compositor copies it while the
 // scoring line is not shown).
@@ -66,13 +67,17 @@ void resetScore();
 void drawBanner();
 
 // End of a mission or a game.
+// Composes frames.
 void missionSuccess();   // the success sequence of an accomplished mission
+// Composes frames.
 void missionTally();     // its tally: the tiles in play and the missions bonus into the score
 int missionsBonus(int missionNumber);
 // The tally panel with the bonuses left, the tiles of the row so far and the
 // row (0 while the bonuses pour into the score), and its tick.
 void tallyPanelUpdate(int missionsBonusLeft, int tileBonus, int rowCount, int row);
+// Composes frames.
 int checkGameEnd();      // non-zero when the game is over; its failure panels have been shown
+// Composes frames.
 void showFailure(PanelType panelType);
 // The failure panel of the last game that was lost (NoPanel before any).
 extern PanelType lastFailure;

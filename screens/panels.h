@@ -54,13 +54,18 @@ void drawTextLines(TextSurface surface, int first, const TextLine *lines);
 
 void applyBorderColours();
 
+// Composes frames.
 int mainMenu();                 // non-zero when the player quits
+// Composes frames.
 void soundSettings(int fromPause);
 
 // Key redefinition, from the main menu.
+// Composes frames.
 void redefineKeys();
 // The settings screens. The sound screen leads to the other two and back;
 // fromPause only chooses how it opens. The display and colour screens
 // return 1 when ESC left the settings, 0 to go back to the sound screen.
+// Composes frames.
 int displaySettings();
+// Composes frames.
 int colourSettings();

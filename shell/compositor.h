@@ -28,7 +28,8 @@ extern bool backdropStepped;
 // composes the next one right after: the backdrop, then the layers of
 // FrameLayers (shell/frame_layers.h) that the kind and the game's state show.
 // A frame may compose further frames on the way: the steps of its drop and
-// missed flights reach waitMs.
+// missed flights wait with composed frames.
+// Composes frames.
 void composeFrame(FrameKind kind);
 void blitPanel();
 
