@@ -228,6 +228,7 @@ struct ParticleLook {
     int radius;
     int pattern;
     int flags;
+    int top, bottom;   // the rows it draws on
 };
 
 // The looks of the frame being composed, and of the frame composed last.
@@ -235,6 +236,24 @@ static ParticleLook looks[BACKDROP_STORAGE];
 static int lookCount = 0;
 static ParticleLook shownLooks[BACKDROP_STORAGE];
 static int shownLookCount = 0;
+
+// The rows a look draws on.
+static void lookRows(const ParticleLook &look, int &top, int &bottom)
+{
+    top = look.y;
+    bottom = look.y;
+    if (look.flags & LOOK_STREAK)
+        bottom = look.y + 2;
+    if (look.flags & LOOK_TWINKLE) {
+        top = look.y - TWINKLE_RADIUS;
+        if (bottom < look.y + TWINKLE_RADIUS + 1)
+            bottom = look.y + TWINKLE_RADIUS + 1;
+    }
+    if (look.flags & LOOK_DISC) {
+        top = look.y - look.radius;
+        bottom = look.y + look.radius + 1;
+    }
+}
 
 // The frame's rand() draws and the changes they make (discs grow and are
 // launched, a twinkle speeds its particle up), in the order of the drawing.
@@ -254,7 +273,7 @@ static void stepLooks()
             offset = b.row[i] - CENTRE_ROW;
             row = b.offset[i] + CENTRE_ROW;
         }
-        look = ParticleLook{(float)(offset + FRAME_MARGIN) + b.centreX, row, 0, 0, 0, 0};
+        look = ParticleLook{(float)(offset + FRAME_MARGIN) + b.centreX, row, 0, 0, 0, 0, 0, 0};
         // A resting disc is launched in one frame of a hundred; any other
         // particle twinkles in one of four hundred, and speeds up.
         if (rand() % 100 == 2 && disc && b.speed[i] == 0)
@@ -284,24 +303,7 @@ static void stepLooks()
             look.radius = (int)b.discRadius[d];
             look.pattern = b.discPattern[d];
         }
-    }
-}
-
-// The rows a look draws on.
-static void lookRows(const ParticleLook &look, int &top, int &bottom)
-{
-    top = look.y;
-    bottom = look.y;
-    if (look.flags & LOOK_STREAK)
-        bottom = look.y + 2;
-    if (look.flags & LOOK_TWINKLE) {
-        top = look.y - TWINKLE_RADIUS;
-        if (bottom < look.y + TWINKLE_RADIUS + 1)
-            bottom = look.y + TWINKLE_RADIUS + 1;
-    }
-    if (look.flags & LOOK_DISC) {
-        top = look.y - look.radius;
-        bottom = look.y + look.radius + 1;
+        lookRows(look, look.top, look.bottom);
     }
 }
 
@@ -311,11 +313,7 @@ static void drawLooks(BITMAP *frame, int top, int bottom)
 {
     for (int i = 0; i < lookCount; i++) {
         const ParticleLook &look = looks[i];
-        if (look.flags == 0)
-            continue;
-        int t, b;
-        lookRows(look, t, b);
-        if (b <= top || t >= bottom)
+        if (look.flags == 0 || look.bottom <= top || look.top >= bottom)
             continue;
         const float fx = look.fx;
         const int x = (int)fx, y = look.y, s = look.speed;
@@ -423,8 +421,7 @@ static void markLook(const ParticleLook &look, void (*mark)(int left, int top, i
 {
     if (look.flags == 0)
         return;
-    int top, bottom;
-    lookRows(look, top, bottom);
+    const int top = look.top, bottom = look.bottom;
     const int x = (int)look.fx;
     int left = x - TWINKLE_RADIUS, right = (int)(look.fx + 3) + 1;
     if (right < x + TWINKLE_RADIUS + 1)
