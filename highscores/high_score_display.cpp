@@ -146,9 +146,16 @@ void drawHighScoreTable(int table, bool congratulate)
     }
 }
 
-void highScoreFrame()
+void highScoreFrame(bool tableChanged)
 {
-    masked_blit(assets.OverlaySurface, assets.ComposeBuffer, SHOWN_X, SHOWN_Y, FRAME_X, FRAME_Y, SHOWN_W, SHOWN_H);
+    // The frame composed last, with the table copied over it; a copy of the
+    // same table onto the same frame would change nothing.
+    static unsigned copiedOnto = 0;
+    if (tableChanged || composedFrames() != copiedOnto) {
+        masked_blit(assets.OverlaySurface, assets.ComposeBuffer, SHOWN_X, SHOWN_Y, FRAME_X, FRAME_Y, SHOWN_W,
+                    SHOWN_H);
+        copiedOnto = composedFrames();
+    }
     waitMs(PASS_MS, FrameKind::Backdrop);
 }
 
@@ -156,8 +163,11 @@ void highScoreFrame()
 static void waitOnTable()
 {
     inputTimer = 0;
-    while (!keyPressed() && inputTimer <= TABLE_SHOWN_MS)
-        highScoreFrame();
+    bool drawn = true;   // the table was just drawn into the overlay
+    while (!keyPressed() && inputTimer <= TABLE_SHOWN_MS) {
+        highScoreFrame(drawn);
+        drawn = false;
+    }
 }
 
 void showHighScores(HighScoreDisplay op)

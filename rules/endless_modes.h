@@ -53,6 +53,8 @@ void taxForZwonk(int length, bool &taxRaised);
 void earnProperty(int zwonker);
 
 // The goal strip's contents in the endless modes, into the strip area of the
-// overlay (already cleared); the property warning goes into the frame being
-// composed.
+// overlay (already cleared).
 void drawEndlessStrip(BITMAP *overlay);
+// Zwonker mode, property from 0 to 150: the warning onto the frame being
+// composed, where it shows until the next composition.
+void drawPropertyWarning();

@@ -68,13 +68,16 @@ static void showCreditPlate(int8_t selection)
         waitMs(20, FrameKind::GameWithPanel);
     closePanelHorizontally(500);
     plainPanel = false;
+    restartShutdownCountdown();
     renderPanel(PanelType::MainMenu, selection);
     openPanelHorizontally(500);
 }
 
-// One step of the attract cycle, when its time has come.
-static void attractStep(int8_t selection, bool &entering)
+// One step of the attract cycle, when its time has come. True when one ran:
+// the panel box then holds something else.
+static bool attractStep(int8_t selection, bool &entering)
 {
+    const bool due = inWindow(ATTRACT_HIGH_SCORES) || inWindow(ATTRACT_DEMONSTRATION) || inWindow(ATTRACT_CREDIT_PLATE);
     if (inWindow(ATTRACT_HIGH_SCORES)) {
         entering = true;
         zoomPanelShut(500);
@@ -92,6 +95,7 @@ static void attractStep(int8_t selection, bool &entering)
         showCreditPlate(selection);
         panelTimer = 0;
     }
+    return due;
 }
 
 // Runs the menu until an item is confirmed; returns it.
@@ -99,14 +103,21 @@ static int8_t runMenuLoop()
 {
     bool entering = true;
     int8_t selection = ITEM_PLAY;
+    int8_t shown = 0;   // the highlight the panel box shows; 0 when it shows something else
     panelTimer = 0;
     for (;;) {
-        attractStep(selection, entering);
+        if (attractStep(selection, entering))
+            shown = 0;
         // A key typed during an attract step only ended it.
         clearKeyBuffer();
         if (entering)
             selection = ITEM_PLAY;
-        openPanel(MENU_W, MENU_H, MENU_X, MENU_Y, PanelType::MainMenu, selection);
+        // The panel is rendered when its highlight changes, not on every pass.
+        if (entering || selection != shown) {
+            restartShutdownCountdown();
+            openPanel(MENU_W, MENU_H, MENU_X, MENU_Y, PanelType::MainMenu, selection);
+            shown = selection;
+        }
         if (entering) {
             zoomPanelOpen(500);
             entering = false;

@@ -145,6 +145,7 @@ static void stepRampColour(int step)
         rampColourDown();
     else
         rampColourUp();
+    redrawRamp();
     redrawTileStream();
 }
 

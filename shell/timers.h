@@ -53,4 +53,5 @@ int framePeriod();
 
 // Waits the given time, composing frames of the given kind; FrameKind::NoFrame
 // draws nothing.
+// Composes frames.
 void waitMs(int milliseconds, FrameKind frameKind);

@@ -136,7 +136,7 @@ static void watchTallies()
     static bool dark = false;
     if (tallies.empty())
         dark = false;
-    if (!dark && settings.Rampcolor == 0) {
+    if (!dark && rampLooksDark()) {
         // The success sequence has begun: the ramp went dark.
         dark = true;
         int ramp = 0, bin = 0;
@@ -156,7 +156,7 @@ static void watchTallies()
     // up again after the banner of the next mission has come.
     if (dark && tallies.back().scoreAfter < 0 && game.missionNumber != tallies.back().mission)
         tallies.back().scoreAfter = game.score;
-    if (dark && settings.Rampcolor != 0)
+    if (dark && !rampLooksDark())
         dark = false;
 }
 
