@@ -587,8 +587,10 @@ static BITMAP *lentFrame = NULL;     // what platformScreen lends
 static BITMAP *shownFrame = NULL;    // the frame on the screen
 static PALETTE shownPalette;
 static bool shownValid = false;
-static bool lentCurrent = false;     // lentFrame holds the frame on the screen
-static bool lentDrawn = false;       // lentFrame was drawn on since shown
+// lentFrame holds the frame on the screen: until the next composed frame is
+// presented, whatever is drawn on it is shown at every idle call (a screen
+// drawn straight, such as the loading screen, draws on it again and again).
+static bool lentCurrent = false;
 static PictureGeometry geometry;
 static PictureScaling geometryScaling = PictureScaling::Whole;
 static volatile int switchAsked = 0; // Alt+Enter was typed
@@ -747,7 +749,10 @@ static void showFrame(BITMAP *frame, int x, int y)
 static int openScreen()
 {
     static PALETTE kept;
-    memcpy(kept, _current_palette, sizeof kept);
+    // The first screen starts in the library's default palette, as its own
+    // 8-bit screen does (the loading screen draws in it); a screen opened
+    // again keeps the palette of the moment.
+    memcpy(kept, lentFrame == NULL ? default_palette : _current_palette, sizeof kept);
     if (lentFrame == NULL) {
         lentFrame = create_bitmap_ex(8, PictureWidth, PictureHeight);
         shownFrame = create_bitmap_ex(8, PictureWidth, PictureHeight);
@@ -928,10 +933,8 @@ void platformIdle()
         leaveOnSignal();
     if (switchAsked)
         switchScreen();
-    if (lentDrawn) {
+    if (lentCurrent)
         showFrame(lentFrame, 0, 0);
-        lentDrawn = false;
-    }
     // Lines drawn straight onto the library's screen.
     if (!converting)
         flushToServer();
@@ -992,10 +995,9 @@ void clearKeyBuffer()
 static void showPalette()
 {
     if (converting)
-        showFrame(lentDrawn ? lentFrame : shownFrame, 0, 0);
+        showFrame(lentCurrent ? lentFrame : shownFrame, 0, 0);
     else
         flushToServer();
-    lentDrawn = false;
 }
 
 // The library's fade, step for step (64 steps, speed / 2 of them every
@@ -1063,7 +1065,6 @@ void presentFrame()
     if (converting) {
         showFrame(assets.ComposeBuffer, 50, 50);
         lentCurrent = false;
-        lentDrawn = false;
     } else {
         acquire_screen();
         blit(assets.ComposeBuffer, screen, 50, 50, 0, 0, PictureWidth, PictureHeight);
@@ -1082,6 +1083,5 @@ BITMAP *platformScreen()
     if (!lentCurrent)
         blit(shownFrame, lentFrame, 0, 0, 0, 0, PictureWidth, PictureHeight);
     lentCurrent = true;
-    lentDrawn = true;
     return lentFrame;
 }
