@@ -30,11 +30,14 @@ struct IntroSeen {
     int challengeColours[2];   // the pulsing line's colour at two moments
     bool titleDuringFarewell;
 };
-static IntroSeen seen;
-static int lastPresent;
-static long keyAt;
-static bool shots;
-static int pageShots;
+// The watch of the intro: what it has seen so far and what it is to do.
+struct IntroWatch {
+    IntroSeen seen;
+    int lastPresent;
+    long keyAt;   // the key ending the title screen, 0 for none
+    bool shots;   // screenshots of the pages, the title and the farewell
+    int pageShots;
+};
 
 static void mark(long &when, bool now)
 {
@@ -52,46 +55,46 @@ static int untiledPixels(const ScreenRegion &r)
     return n;
 }
 
-static void watchIntro()
+static void watchIntro(IntroWatch &w)
 {
     // The opening titles are drawn straight onto the screen.
     if (simNow % 10 == 0) {
         bool band = untiledPixels(BandLeft) > 100;
-        mark(seen.band, band);
-        mark(seen.skipHint, band && untiledPixels(SkipHint) > 0);
-        if (shots && band && simNow % 3500 == 1000 && pageShots < 4) {
+        mark(w.seen.band, band);
+        mark(w.seen.skipHint, band && untiledPixels(SkipHint) > 0);
+        if (w.shots && band && simNow % 3500 == 1000 && w.pageShots < 4) {
             char name[32];
-            snprintf(name, sizeof name, "intro_page_%d", pageShots++);
+            snprintf(name, sizeof name, "intro_page_%d", w.pageShots++);
             saveScreen(name, simScreen);
         }
-        if (shots && simNow == 2000)
+        if (w.shots && simNow == 2000)
             saveScreen("intro_tile", simScreen);
     }
-    if (simPresentCount == lastPresent)
+    if (simPresentCount == w.lastPresent)
         return;
-    lastPresent = simPresentCount;
+    w.lastPresent = simPresentCount;
     bool title = pixelsOf(simScreen, TitlePrompt, PROMPT_COLOUR) > 30;
-    mark(seen.title, title);
-    if (seen.title < 0)
+    mark(w.seen.title, title);
+    if (w.seen.title < 0)
         return;
     int sub = dominantColour(simScreen, SubtitleLine);
     if (title && sub != SUBTITLE_COLOUR && sub != 0) {
-        mark(seen.challenge, true);
-        if (simNow - seen.challenge < 1000)
-            seen.challengeColours[0] = sub;
+        mark(w.seen.challenge, true);
+        if (simNow - w.seen.challenge < 1000)
+            w.seen.challengeColours[0] = sub;
         else
-            seen.challengeColours[1] = sub;
+            w.seen.challengeColours[1] = sub;
     }
-    mark(seen.credit, title && drawnPixels(simScreen, CreditArea) > 1500);
-    if (shots && seen.credit >= 0 && simNow - seen.credit > 100 && simNow - seen.credit < 160)
+    mark(w.seen.credit, title && drawnPixels(simScreen, CreditArea) > 1500);
+    if (w.shots && w.seen.credit >= 0 && simNow - w.seen.credit > 100 && simNow - w.seen.credit < 160)
         saveScreen("title_screen_credit", simScreen);
-    if (keyAt > 0 && simNow > keyAt && !title && drawnPixels(simScreen, FarewellArea) > 1500) {
-        mark(seen.farewell, true);
-        if (shots && simNow - seen.farewell > 500 && simNow - seen.farewell < 560)
+    if (w.keyAt > 0 && simNow > w.keyAt && !title && drawnPixels(simScreen, FarewellArea) > 1500) {
+        mark(w.seen.farewell, true);
+        if (w.shots && simNow - w.seen.farewell > 500 && simNow - w.seen.farewell < 560)
             saveScreen("intro_farewell", simScreen);
     }
-    if (keyAt > 0 && simNow > keyAt + 200 && title)
-        seen.titleDuringFarewell = true;
+    if (w.keyAt > 0 && simNow > w.keyAt + 200 && title)
+        w.seen.titleDuringFarewell = true;
 }
 
 class Sequences : public ::testing::Test {
@@ -101,14 +104,16 @@ protected:
         zwonkTestInit();
         zwonkTestResetState();
         clear_to_color(simScreen, 0);
-        seen = IntroSeen{-1, -1, -1, -1, -1, -1, {0, 0}, false};
-        lastPresent = 0;
-        keyAt = 0;
-        shots = false;
-        pageShots = 0;
-        simSetTickHook(watchIntro);
+        watch = IntroWatch{IntroSeen{-1, -1, -1, -1, -1, -1, {0, 0}, false}, 0, 0, false, 0};
+        simSetTickHook([this] { watchIntro(watch); });
         simSetTimeLimit(120000);
     }
+    void TearDown() override { simSetTickHook(nullptr); }
+    IntroWatch watch;
+    IntroSeen &seen = watch.seen;
+    long &keyAt = watch.keyAt;
+    bool &shots = watch.shots;
+
     // The test set-up's first start moves into the run folder; the working
     // directory of the test comes after it.
     struct StartFirst {
@@ -239,10 +244,10 @@ TEST_F(Sequences, TitleScreenTimeline)
 
 // --- The closing screen.
 
-static BITMAP *closingAt[3];
 static const long ClosingShotTimes[3] = {1000, 12950, 13100};
 
-static void watchClosing()
+// The screen at the moments of ClosingShotTimes.
+static void watchClosing(BITMAP *const (&closingAt)[3])
 {
     for (int i = 0; i < 3; i++)
         if (simNow == ClosingShotTimes[i])
@@ -264,11 +269,12 @@ TEST_F(Sequences, ClosingScreen)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
+        BITMAP *closingAt[3];
         for (BITMAP *&b : closingAt) {
             b = create_bitmap_ex(8, 1024, 768);
             clear_to_color(b, 0);
         }
-        simSetTickHook(watchClosing);
+        simSetTickHook([&closingAt] { watchClosing(closingAt); });
         settings.language = (int8_t)c.language;
         if (c.key)
             tapAt(c.key);
@@ -304,6 +310,7 @@ TEST_F(Sequences, ClosingScreen)
             saveScreen("closing_screen", closingAt[0]);
             saveScreen("closing_screen_picture", closingAt[2]);
         }
+        simSetTickHook(nullptr);
         for (BITMAP *b : closingAt)
             destroy_bitmap(b);
     }

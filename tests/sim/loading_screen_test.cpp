@@ -24,8 +24,6 @@ static const ScreenRegion ExplanationRegion = {150, 595, 280, 625};
 struct Seen {
     long bar, ack, prompt;
 };
-static Seen seen;
-static bool saveShots;   // screenshots of this case for looking at
 
 static void mark(long &when, bool now)
 {
@@ -33,7 +31,8 @@ static void mark(long &when, bool now)
         when = simNow;
 }
 
-static void watch()
+// saveShots: screenshots of this case, for looking at.
+static void watch(Seen &seen, bool saveShots)
 {
     if (simNow % 5 != 1)
         return;
@@ -55,9 +54,13 @@ protected:
         settings = DefaultSettings;
         clear_to_color(simScreen, 0);
         seen = Seen{-1, -1, -1};
-        simSetTickHook(watch);
+        saveShots = false;
+        simSetTickHook([this] { watch(seen, saveShots); });
         simSetTimeLimit(60000);
     }
+    void TearDown() override { simSetTickHook(nullptr); }
+    Seen seen;
+    bool saveShots;
     // The test set-up's first start moves into the run folder; the working
     // directory of the test comes after it.
     struct StartFirst {

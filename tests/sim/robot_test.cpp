@@ -129,16 +129,17 @@ struct TallySeen {
     int tileBonus;
     int scoreAfter;
 };
-static std::vector<TallySeen> tallies;
+// The watch of the tallies: those seen so far, and whether the ramp is dark.
+struct TallyWatch {
+    std::vector<TallySeen> tallies;
+    bool dark = false;
+};
 
-static void watchTallies()
+static void watchTallies(TallyWatch &w)
 {
-    static bool dark = false;
-    if (tallies.empty())
-        dark = false;
-    if (!dark && rampLooksDark()) {
+    if (!w.dark && rampLooksDark()) {
         // The success sequence has begun: the ramp went dark.
-        dark = true;
+        w.dark = true;
         int ramp = 0, bin = 0;
         for (const RampSlot &slot : rampSlots)
             ramp += slot.pos != 0;
@@ -150,39 +151,41 @@ static void watchTallies()
             for (int r = 1; r <= 5; r++)
                 bin += BinGrid[c][r] != CELL_EMPTY;
         int undealt = TileStream.supplyCount > 0 ? TileStream.supplyCount : 0;
-        tallies.push_back({game.missionNumber, game.score, 10 * (undealt + ramp + paddle.count) + 5 * bin, -1});
+        w.tallies.push_back({game.missionNumber, game.score, 10 * (undealt + ramp + paddle.count) + 5 * bin, -1});
     }
     // The next mission is loaded at the end of the tally; the ramp lights
     // up again after the banner of the next mission has come.
-    if (dark && tallies.back().scoreAfter < 0 && game.missionNumber != tallies.back().mission)
-        tallies.back().scoreAfter = game.score;
-    if (dark && !rampLooksDark())
-        dark = false;
+    if (w.dark && w.tallies.back().scoreAfter < 0 && game.missionNumber != w.tallies.back().mission)
+        w.tallies.back().scoreAfter = game.score;
+    if (w.dark && !rampLooksDark())
+        w.dark = false;
 }
 
 TEST_F(Robot, EachTallyAddsTheTileBonusAndTheMissionsBonus)
 {
     zwonkTestResetState();
-    tallies.clear();
+    TallyWatch watch;
     quitAt = -1;
     srand(3);
     simSetTimeLimit(2 * giveUpMs);
     robotStart(true);
-    robotSetWatcher([] {
-        watchTallies();
+    robotSetWatcher([&watch] {
+        watchTallies(watch);
         if (quitAt < 0 && game.missionNumber >= 4)
             quitAt = simNow + 2000;   // into the waiting panel of mission 4
         quitWhenAsked();
     });
     playThroughMenus(GameMode::Mission);
     robotStop();
+    robotSetWatcher(nullptr);   // it holds the watch of this test
     EXPECT_EQ(robotReport.gamesStarted, 1);
-    ASSERT_EQ(tallies.size(), 3u);
+    ASSERT_EQ(watch.tallies.size(), 3u);
     for (int i = 0; i < 3; i++) {
         SCOPED_TRACE("mission " + std::to_string(i + 1));
-        EXPECT_EQ(tallies[i].mission, i + 1);
-        EXPECT_GT(tallies[i].tileBonus, 0);
-        EXPECT_EQ(tallies[i].scoreAfter - tallies[i].scoreBefore, tallies[i].tileBonus + 25 * (i + 1) + 75);
+        EXPECT_EQ(watch.tallies[i].mission, i + 1);
+        EXPECT_GT(watch.tallies[i].tileBonus, 0);
+        const TallySeen &t = watch.tallies[i];
+        EXPECT_EQ(t.scoreAfter - t.scoreBefore, t.tileBonus + 25 * (i + 1) + 75);
     }
 }
 
