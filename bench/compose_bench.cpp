@@ -90,7 +90,6 @@ static void restoreFlights()
 // The argument: the tile symbols off (0) or on (1).
 static void BM_ComposeFullPlayFieldFrame(benchmark::State &state)
 {
-    setFullComposition(true);   // every frame cleared and composed whole
     setUpFullPlayField();
     settings.tile_symbols = (uint8_t)state.range(0);
     buildTileSurface();
@@ -111,7 +110,6 @@ static void BM_ComposeFullPlayFieldFrame(benchmark::State &state)
     state.counters["allocs_per_frame"] = benchmark::Counter((double)allocations, benchmark::Counter::kAvgIterations);
     state.counters["allocs_total"] = (double)allocations;
     state.counters["bin_full"] = binFull;
-    setFullComposition(false);
 }
 BENCHMARK(BM_ComposeFullPlayFieldFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
@@ -132,7 +130,6 @@ BENCHMARK(BM_BuildTileSurface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->R
 // panel stretched onto it at three quarters of its opening zoom.
 static void BM_ComposeFrameDuringPanelTransition(benchmark::State &state)
 {
-    setFullComposition(true);
     setUpFullPlayField();
     if (!countingWorks())
         state.SkipWithError("allocations are not counted");
@@ -152,55 +149,8 @@ static void BM_ComposeFrameDuringPanelTransition(benchmark::State &state)
     }
     state.counters["allocs_per_frame"] = benchmark::Counter((double)allocations, benchmark::Counter::kAvgIterations);
     state.counters["allocs_total"] = (double)allocations;
-    setFullComposition(false);
 }
 BENCHMARK(BM_ComposeFrameDuringPanelTransition)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-// A frame of play as it goes: the paddle moves one lane and two missed tiles
-// fall on, every other frame back again, over the full bin; the backdrop's
-// particles fly as they do. Composed whole (argument 1) and composed on the
-// last frame, only the rows that changed (argument 0), in the same run.
-static void BM_ComposeFrameWithPaddleAndTwoTilesMoving(benchmark::State &state)
-{
-    const bool whole = state.range(0) != 0;
-    setFullComposition(whole);
-    setUpFullPlayField();
-    clearMissedFlights();
-    clearThrowFlights();
-    BinGrid[2][4] = 3;   // no joker: it would flicker in every frame
-    startMissedFlight(1, 2);
-    startMissedFlight(4, 5);
-    MissedFlight[0].y = 450;
-    MissedFlight[1].y = 560;
-    MissedFlight[0].counted = MissedFlight[1].counted = 1;
-    MissedFlightRecord at[2][2] = {{MissedFlight[0], MissedFlight[1]}, {MissedFlight[0], MissedFlight[1]}};
-    at[1][0].y += 20;
-    at[1][1].y += 20;
-    frameDue = true;
-    composeFrame(FrameKind::Game);
-    long allocations = 0;
-    int phase = 0;
-    for (auto _ : state) {
-        phase = 1 - phase;
-        MissedFlight[0] = at[phase][0];
-        MissedFlight[1] = at[phase][1];
-        paddle.lane = 2 + phase;
-        frameDue = true;
-        frameTimer = 0;
-        long before = heapAllocations;
-        composeFrame(FrameKind::Game);
-        allocations += heapAllocations - before;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter((double)allocations, benchmark::Counter::kAvgIterations);
-    setFullComposition(false);
-}
-BENCHMARK(BM_ComposeFrameWithPaddleAndTwoTilesMoving)
-    ->ArgName("whole")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
 
 // The presentation half of composeFrame: one 1024 x 768 copy to the screen.
 static void BM_PresentFrame(benchmark::State &state)

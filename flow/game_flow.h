@@ -3,7 +3,6 @@
 
 #include "rules/game_state.h"
 
-// Composes frames.
 void runGameFlow();
 // A chosen game made ready to play: a restored mission resumed, or a new
 // game from mission 1; the tile stream started.
@@ -13,7 +12,5 @@ void prepareGame();
 // the endless modes mission 1 is loaded for its row and the counters of the
 // mode start (1000 property, tax 10; or 3 colours and no tile saved).
 void startGame(GameMode mode);
-// Composes frames.
 void playGame();
-// Composes frames.
 void loadingScreen();

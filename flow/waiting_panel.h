@@ -10,7 +10,6 @@ enum { WAITING_PANEL_W = 200, WAITING_PANEL_H = 200, WAITING_PANEL_X = 375, WAIT
 // turn; any key starts the mission. With offerSave (between missions) F4
 // saves the game. Returns 1 when the game was saved, 0 when the mission
 // starts.
-// Composes frames.
 int waitingPanel(bool offerSave);
 
 // The turn of the panels: what is rendered at the next rotation and how long

@@ -146,16 +146,9 @@ void drawHighScoreTable(int table, bool congratulate)
     }
 }
 
-void highScoreFrame(bool tableChanged)
+void highScoreFrame()
 {
-    // The frame composed last, with the table copied over it; a copy of the
-    // same table onto the same frame would change nothing.
-    static unsigned copiedOnto = 0;
-    if (tableChanged || composedFrames() != copiedOnto) {
-        masked_blit(assets.OverlaySurface, assets.ComposeBuffer, SHOWN_X, SHOWN_Y, FRAME_X, FRAME_Y, SHOWN_W,
-                    SHOWN_H);
-        copiedOnto = composedFrames();
-    }
+    masked_blit(assets.OverlaySurface, assets.ComposeBuffer, SHOWN_X, SHOWN_Y, FRAME_X, FRAME_Y, SHOWN_W, SHOWN_H);
     waitMs(PASS_MS, FrameKind::Backdrop);
 }
 
@@ -163,11 +156,8 @@ void highScoreFrame(bool tableChanged)
 static void waitOnTable()
 {
     inputTimer = 0;
-    bool drawn = true;   // the table was just drawn into the overlay
-    while (!keyPressed() && inputTimer <= TABLE_SHOWN_MS) {
-        highScoreFrame(drawn);
-        drawn = false;
-    }
+    while (!keyPressed() && inputTimer <= TABLE_SHOWN_MS)
+        highScoreFrame();
 }
 
 void showHighScores(HighScoreDisplay op)

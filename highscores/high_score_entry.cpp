@@ -43,7 +43,6 @@ void nameEntry(int place)
     int p = 0;
     clearKeyBuffer();
     int scancode;
-    char shown[HIGH_SCORE_NAME_LENGTH + 1] = "";   // the field as the overlay shows it
     do {
         scancode = nextScancode();
         if (scancode == KEY_BACKSPACE) {
@@ -58,13 +57,9 @@ void nameEntry(int place)
         if (scancode != 0 && p < HIGH_SCORE_NAME_LENGTH && scancode <= LAST_TYPING_SCANCODE)
             field[p++] = (char)NameAlphabet[scancode];
 
-        const bool changed = strcmp(field, shown) != 0;
-        if (changed) {
-            rectfill(assets.OverlaySurface, FIELD_LEFT, FIELD_TOP, FIELD_RIGHT, FIELD_BOTTOM, 0);
-            textout_centre_ex(assets.OverlaySurface, assets.NumberFont, field, FIELD_CENTRE, FIELD_TOP, -1, -1);
-            memcpy(shown, field, sizeof shown);
-        }
-        highScoreFrame(changed);
+        rectfill(assets.OverlaySurface, FIELD_LEFT, FIELD_TOP, FIELD_RIGHT, FIELD_BOTTOM, 0);
+        textout_centre_ex(assets.OverlaySurface, assets.NumberFont, field, FIELD_CENTRE, FIELD_TOP, -1, -1);
+        highScoreFrame();
     } while (scancode != KEY_ENTER);
 
     // Untouched underscores never reach the table.

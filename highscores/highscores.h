@@ -62,24 +62,18 @@ enum class HighScoreDisplay {
     AfterNewEntry = 2,      // congratulation with music, the player's table; returns at once
     AfterNameEntered = 3,   // the player's table with the name in place, until a key or 7 s
 };
-// Composes frames.
 void showHighScores(HighScoreDisplay op);
 
 // The player's table drawn into the lower half of OverlaySurface (table 1-3),
 // with the congratulation lines or without.
 void drawHighScoreTable(int table, bool congratulate);
-// One pass of the display: 20 ms of frames, composed: reaches waitMs. The
-// table is copied onto the frame once after each composition, and at once
-// when tableChanged (the pass changed what the overlay shows).
-// Composes frames.
-void highScoreFrame(bool tableChanged);
+// One pass of the display: the table copied onto the frame, 20 ms of frames.
+void highScoreFrame();
 
 // Reads the name of the new entry at the given place (1-10) and stores it.
-// Composes frames.
 void nameEntry(int place);
 
 // After every finished game (game over, or after the last mission): offers
 // the game to its table and, if it qualifies, congratulates, takes the
 // name and shows the table again.
-// Composes frames.
 void enterHighScore();

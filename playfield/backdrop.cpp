@@ -3,9 +3,7 @@
 // Their number follows the player's progress; a celebration fills the screen.
 #include <allegro.h>
 
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 
 #include "playfield/playfield.h"
 #include "rules/game_state.h"
@@ -211,58 +209,10 @@ static int step()
     return 0;
 }
 
-// What a particle shows in a frame; the drawing reads nothing else.
-enum {
-    LOOK_TWINKLE = 1,    // the spark around the head
-    LOOK_STREAK = 2,     // the head and the streak behind it
-    LOOK_GLINT = 4,      // the glint beside the head
-    LOOK_LONG_LOW = 8,   // the pixel under the streak of a fast particle
-    LOOK_LONGEST_LOW = 16,
-    LOOK_TIP_LOW = 32,
-    LOOK_DISC = 64,
-};
-struct ParticleLook {
-    float fx;
-    int y;
-    int speed;
-    int radius;
-    int pattern;
-    int flags;
-    int top, bottom;   // the rows it draws on
-};
-
-// The looks of the frame being composed, and of the frame composed last.
-static ParticleLook looks[BACKDROP_STORAGE];
-static int lookCount = 0;
-static ParticleLook shownLooks[BACKDROP_STORAGE];
-static int shownLookCount = 0;
-
-// The rows a look draws on.
-static void lookRows(const ParticleLook &look, int &top, int &bottom)
-{
-    top = look.y;
-    bottom = look.y;
-    if (look.flags & LOOK_STREAK)
-        bottom = look.y + 2;
-    if (look.flags & LOOK_TWINKLE) {
-        top = look.y - TWINKLE_RADIUS;
-        if (bottom < look.y + TWINKLE_RADIUS + 1)
-            bottom = look.y + TWINKLE_RADIUS + 1;
-    }
-    if (look.flags & LOOK_DISC) {
-        top = look.y - look.radius;
-        bottom = look.y + look.radius + 1;
-    }
-}
-
-// The frame's rand() draws and the changes they make (discs grow and are
-// launched, a twinkle speeds its particle up), in the order of the drawing.
-static void stepLooks()
+static void drawParticles(BITMAP *frame)
 {
     BackdropRecord &b = Backdrop;
-    lookCount = b.particleCount;
     for (int i = 1; i <= b.particleCount; i++) {
-        ParticleLook &look = looks[i - 1];
         bool disc = isDisc(i);
         int d = i / BACKDROP_DISC_EVERY;
         if (disc && b.speed[i] != 0)
@@ -273,73 +223,39 @@ static void stepLooks()
             offset = b.row[i] - CENTRE_ROW;
             row = b.offset[i] + CENTRE_ROW;
         }
-        look = ParticleLook{(float)(offset + FRAME_MARGIN) + b.centreX, row, 0, 0, 0, 0, 0, 0};
+        float fx = (float)(offset + FRAME_MARGIN) + b.centreX;
+        int x = (int)fx, y = row;
         // A resting disc is launched in one frame of a hundred; any other
         // particle twinkles in one of four hundred, and speeds up.
         if (rand() % 100 == 2 && disc && b.speed[i] == 0)
             b.speed[i] = rand() % 4 + 2;
         if (rand() % 400 == 2 && !disc) {
             if (b.speed[i] != 0)
-                look.flags |= LOOK_TWINKLE;
+                circlefill(frame, x, y, TWINKLE_RADIUS, COLOUR_SPARK);
             b.speed[i] += 2;   // a resting particle starts to move
         }
         int s = b.speed[i];
-        look.speed = s;
         if (!disc && row != CENTRE_ROW && offset != 0 && s != 0) {
-            look.flags |= LOOK_STREAK;
-            if (rand() & 1)
-                look.flags |= LOOK_GLINT;
-            if (s > LONG_STREAK && rand() % 3 != 0)
-                look.flags |= LOOK_LONG_LOW;
-            if (s > LONGEST_STREAK) {
-                if (rand() & 1)
-                    look.flags |= LOOK_LONGEST_LOW;
-                if (rand() % 3 != 0)
-                    look.flags |= LOOK_TIP_LOW;
-            }
-        }
-        if (disc && b.speed[i] != 0) {
-            look.flags |= LOOK_DISC;
-            look.radius = (int)b.discRadius[d];
-            look.pattern = b.discPattern[d];
-        }
-        lookRows(look, look.top, look.bottom);
-    }
-}
-
-// Draws the looks whose rows meet top to bottom - 1 (the frame's clipping
-// cuts the rest).
-static void drawLooks(BITMAP *frame, int top, int bottom)
-{
-    for (int i = 0; i < lookCount; i++) {
-        const ParticleLook &look = looks[i];
-        if (look.flags == 0 || look.bottom <= top || look.top >= bottom)
-            continue;
-        const float fx = look.fx;
-        const int x = (int)fx, y = look.y, s = look.speed;
-        if (look.flags & LOOK_TWINKLE)
-            circlefill(frame, x, y, TWINKLE_RADIUS, COLOUR_SPARK);
-        if (look.flags & LOOK_STREAK) {
             putpixel(frame, x, y, s + COLOUR_HEAD_BASE);
-            if (look.flags & LOOK_GLINT)
+            if (rand() & 1)
                 putpixel(frame, (int)(fx + 1), y, COLOUR_GLINT);
             putpixel(frame, x, y + 1, 4 * s);
             if (s > LONG_STREAK) {
-                if (look.flags & LOOK_LONG_LOW)
+                if (rand() % 3 != 0)
                     putpixel(frame, (int)(fx + 1), y + 1, s + 2);
                 putpixel(frame, (int)(fx + 2), y, 2 * s + 1);
             }
             if (s > LONGEST_STREAK) {
-                if (look.flags & LOOK_LONGEST_LOW)
+                if (rand() & 1)
                     putpixel(frame, (int)(fx + 2), y + 1, s + 1);
                 putpixel(frame, (int)(fx + 3), y, 2 * s + 4);
-                if (look.flags & LOOK_TIP_LOW)
+                if (rand() % 3 != 0)
                     putpixel(frame, (int)(fx + 3), y + 1, COLOUR_SPARK);
             }
         }
-        if (look.flags & LOOK_DISC) {
-            drawing_mode(DRAW_MODE_COPY_PATTERN, pattern(OBJ_PATTERN_FIRST + look.pattern), 0, 0);
-            circlefill(frame, x, y, look.radius, COLOUR_DISC_FILL);
+        if (disc && b.speed[i] != 0) {
+            drawing_mode(DRAW_MODE_COPY_PATTERN, pattern(OBJ_PATTERN_FIRST + b.discPattern[d]), 0, 0);
+            circlefill(frame, x, y, (int)b.discRadius[d], COLOUR_DISC_FILL);
             solid_mode();
         }
     }
@@ -377,14 +293,6 @@ static void adjustCount()
     }
 }
 
-// The looks of this frame, then the drift and the count for the next.
-static void stepFrame()
-{
-    stepLooks();
-    driftCentre();
-    adjustCount();
-}
-
 int backdrop(int op)
 {
     Backdrop.particleTarget = targetForGame();
@@ -396,59 +304,8 @@ int backdrop(int op)
     }
     if (op == BACKDROP_END_CELEBRATION)
         Backdrop.celebrationCode = 0;
-    stepFrame();
-    drawBackdropFrame();
+    drawParticles(assets.ComposeBuffer);
+    driftCentre();
+    adjustCount();
     return 0;
-}
-
-void stepBackdropFrame()
-{
-    Backdrop.particleTarget = targetForGame();
-    stepFrame();
-}
-
-void drawBackdropFrame()
-{
-    drawLooks(assets.ComposeBuffer, INT_MIN, INT_MAX);
-}
-
-void drawBackdropRows(int top, int bottom)
-{
-    drawLooks(assets.ComposeBuffer, top, bottom);
-}
-
-static void markLook(const ParticleLook &look, void (*mark)(int left, int top, int right, int bottom))
-{
-    if (look.flags == 0)
-        return;
-    const int top = look.top, bottom = look.bottom;
-    const int x = (int)look.fx;
-    int left = x - TWINKLE_RADIUS, right = (int)(look.fx + 3) + 1;
-    if (right < x + TWINKLE_RADIUS + 1)
-        right = x + TWINKLE_RADIUS + 1;
-    if (look.flags & LOOK_DISC) {
-        left = x - look.radius;
-        right = x + look.radius + 1;
-    }
-    mark(left, top, right, bottom);
-}
-
-void markChangedBackdrop(void (*mark)(int left, int top, int right, int bottom))
-{
-    const int n = lookCount > shownLookCount ? lookCount : shownLookCount;
-    for (int i = 0; i < n; i++) {
-        const bool now = i < lookCount, before = i < shownLookCount;
-        if (now && before && memcmp(&looks[i], &shownLooks[i], sizeof looks[i]) == 0)
-            continue;
-        if (now)
-            markLook(looks[i], mark);
-        if (before)
-            markLook(shownLooks[i], mark);
-    }
-}
-
-void backdropFrameShown()
-{
-    memcpy(shownLooks, looks, sizeof looks[0] * (size_t)lookCount);
-    shownLookCount = lookCount;
 }

@@ -12,7 +12,6 @@
 #include "rules/game_state.h"
 #include "rules/zwonks.h"
 #include "shell/assets.h"
-#include "shell/compositor.h"
 #include "shell/platform.h"
 #include "shell/sheet_regions.h"
 
@@ -114,13 +113,12 @@ static bool fallIntoCell(DropFlight &f, int d)
     return false;
 }
 
-// What each flight shows in the frame being composed: whether it is drawn
-// and the picture it shows (its column on TileSurface: a joker flickers).
-struct DropLook {
-    bool shown;
-    int column;
-};
-static DropLook dropLooks[DROP_FLIGHTS];
+static void drawFlight(const DropFlight &f)
+{
+    int code = f.code == TILE_JOKER ? jokerLook(JOKER_LOOKS) : f.code;
+    masked_blit(assets.TileSurface, assets.ComposeBuffer, tileColumnX(code, f.code == TILE_JOKER),
+                TileFrameSize * (f.frame - 1), BinCellX[f.lane][1], f.y, TileFrameSize, TileFrameSize);
+}
 
 // Detection and resolution until a pass finds nothing. Never nested: a
 // resolution keeps matchesFound non-zero while its pause composes frames.
@@ -148,50 +146,15 @@ void stepDropFlights()
 {
     int d = DROP_SPEED / framesPerSecond();
     bool landed = false;
-    for (int k = 0; k < DROP_FLIGHTS; k++) {
-        DropFlight &f = dropFlights[k];
-        dropLooks[k].shown = false;
+    for (DropFlight &f : dropFlights) {
         if (f.phase == 0)
             continue;
         reaim(f);
         applyStages(f, d);
         if (f.phase == 8 && fallIntoCell(f, d))
             landed = true;
-        // Shown also in the frame in which it landed.
-        const bool joker = f.code == TILE_JOKER;
-        dropLooks[k] = DropLook{true, tileColumnX(joker ? jokerLook(JOKER_LOOKS) : f.code, joker)};
-        if (game.matchesFound == 0 && landed) {
-            const unsigned before = composedFrames();
+        drawFlight(f);
+        if (game.matchesFound == 0 && landed)
             settleBin();
-            // The resolution's pauses composed whole frames: this frame goes
-            // on over the last of them, without the flights so far.
-            if (composedFrames() != before)
-                for (int j = 0; j <= k; j++)
-                    dropLooks[j].shown = false;
-        }
-    }
-}
-
-void drawDropFlights()
-{
-    for (int k = 0; k < DROP_FLIGHTS; k++) {
-        const DropFlight &f = dropFlights[k];
-        const DropLook &look = dropLooks[k];
-        if (look.shown)
-            masked_blit(assets.TileSurface, assets.ComposeBuffer, look.column, TileFrameSize * (f.frame - 1),
-                        BinCellX[f.lane][1], f.y, TileFrameSize, TileFrameSize);
-    }
-}
-
-void dropFlightsExtent(LayerExtent &e)
-{
-    for (int k = 0; k < DROP_FLIGHTS; k++) {
-        const DropFlight &f = dropFlights[k];
-        addLook(e, dropLooks[k].shown);
-        if (!dropLooks[k].shown)
-            continue;
-        const int fields[4] = {dropLooks[k].column, (int)f.frame, (int)f.lane, (int)f.y};
-        addLook(e, fields, sizeof fields);
-        addRect(e, BinCellX[f.lane][1], f.y, TileFrameSize, TileFrameSize);
     }
 }

@@ -3,7 +3,6 @@
 #include "playfield/playfield.h"
 
 #include <allegro.h>
-#include <cstddef>
 #include <cstdlib>
 
 #include "flow/settings.h"
@@ -12,7 +11,6 @@
 #include "rules/missions.h"
 #include "rules/zwonks.h"
 #include "shell/assets.h"
-#include "shell/compositor.h"
 #include "shell/palette.h"
 #include "shell/sheet_regions.h"
 #include "shell/platform.h"
@@ -49,13 +47,9 @@ int catchTile(int lane, int code)
         return TILE_NOT_CAUGHT;
     paddle.count++;
     paddle.items[paddle.count] = code;
-    return TILE_CAUGHT;
-}
-
-void showCaughtTile()
-{
-    stepPaddle();
+    // The new stack shows already in the next presented frame.
     drawPaddle();
+    return TILE_CAUGHT;
 }
 
 void dropTile()
@@ -85,16 +79,19 @@ void throwBackTile()
     startThrowFlight(paddle.lane, paddle.items[paddle.count]);
 }
 
-PaddleLook paddleLook;
-
-void stepPaddle()
+void drawPaddle()
 {
     static int halfRate = 0;
-    PaddleLook &look = paddleLook;
-    look.lane = paddle.lane;
-    look.count = paddle.count;
-    look.capacity = paddle.capacity;
-    look.animFrame = paddle.animFrame;
+    BITMAP *frame = assets.ComposeBuffer;
+    int lane = paddle.lane;
+    int n = paddle.count;
+
+    const SheetRegion &picture = sheetRegion(SHEET_PADDLE_FIRST);
+    masked_blit(assets.SpriteSheet, frame, picture.x, picture.y + PaddleFrameStep * paddle.animFrame, 63 * lane + 234,
+                19 * n + 365, picture.w, picture.h);
+    for (int i = 0; i < paddle.capacity; i++)
+        circlefill(frame, 63 * lane + 285 + 8 * i - 4 * (paddle.capacity - 1), 19 * n + 392, 3,
+                   i < n ? COLOUR_PADDLE_LIGHT_ON : COLOUR_PADDLE_LIGHT_OFF);
 
     halfRate++;
     if (halfRate > 1) {
@@ -104,51 +101,11 @@ void stepPaddle()
         halfRate = 0;
     }
 
-    for (int i = 1; i <= look.count && i <= 5; i++)
-        look.columns[i] = paddle.items[i] == TILE_JOKER ? tileColumnX(jokerLook(JOKER_LOOKS), true)
-                                                        : tileColumnX(paddle.items[i], false);
-}
-
-void drawPaddleLook(const PaddleLook &look)
-{
-    BITMAP *frame = assets.ComposeBuffer;
-    int lane = look.lane;
-    int n = look.count;
-
-    const SheetRegion &picture = sheetRegion(SHEET_PADDLE_FIRST);
-    masked_blit(assets.SpriteSheet, frame, picture.x, picture.y + PaddleFrameStep * look.animFrame, 63 * lane + 234,
-                19 * n + 365, picture.w, picture.h);
-    for (int i = 0; i < look.capacity; i++)
-        circlefill(frame, 63 * lane + 285 + 8 * i - 4 * (look.capacity - 1), 19 * n + 392, 3,
-                   i < n ? COLOUR_PADDLE_LIGHT_ON : COLOUR_PADDLE_LIGHT_OFF);
-    for (int i = 1; i <= n && i <= 5; i++)
-        blit(assets.TileSurface, frame, look.columns[i] + PaddleTileInsetX, PaddleTileRow, 63 * lane + 254,
-             19 * n - 21 * i + 369, PaddleTileW, PaddleTileH);
-}
-
-void drawPaddle()
-{
-    drawPaddleLook(paddleLook);
-}
-
-static void addPaddleLook(LayerExtent &e, const PaddleLook &look)
-{
-    const int n = look.count;
-    addLook(e, &look, offsetof(PaddleLook, columns));
-    for (int i = 1; i <= n && i <= 5; i++)
-        addLook(e, look.columns[i]);
-    const int lane = look.lane;
-    const SheetRegion &picture = sheetRegion(SHEET_PADDLE_FIRST);
-    addRect(e, 63 * lane + 234, 19 * n + 365, picture.w, picture.h);
-    const int firstLight = 63 * lane + 285 - 4 * (look.capacity - 1);
-    addRect(e, firstLight - 3, 19 * n + 392 - 3, 8 * (look.capacity - 1) + 7, 7);
-    for (int i = 1; i <= n && i <= 5; i++)
-        addRect(e, 63 * lane + 254, 19 * n - 21 * i + 369, PaddleTileW, PaddleTileH);
-}
-
-void paddleExtent(LayerExtent &e)
-{
-    addPaddleLook(e, paddleLook);
+    for (int i = 1; i <= n && i <= 5; i++) {
+        int code = paddle.items[i] == TILE_JOKER ? jokerLook(JOKER_LOOKS) : paddle.items[i];
+        blit(assets.TileSurface, frame, tileColumnX(code, paddle.items[i] == TILE_JOKER) + PaddleTileInsetX,
+             PaddleTileRow, 63 * lane + 254, 19 * n - 21 * i + 369, PaddleTileW, PaddleTileH);
+    }
 }
 
 void startMissedFlight(int lane, int code)
@@ -162,85 +119,32 @@ void startMissedFlight(int lane, int code)
     // All ten busy: the tile is lost without being counted.
 }
 
-// What the missed flights showed in the frame being composed, in the order
-// drawn: a tile caught by the paddle shows the paddle with its new stack at
-// once, under the flights after it.
-struct MissedLook {
-    bool shown;
-    bool caught;          // the paddle, as it looked when it caught this tile, first
-    PaddleLook paddle;
-    int column;           // the tile's picture on TileSurface
-};
-static MissedLook missedLooks[MISSED_FLIGHTS];
-
 void stepMissedFlights()
 {
-    for (int k = 0; k < MISSED_FLIGHTS; k++) {
-        MissedFlightRecord &f = MissedFlight[k];
-        MissedLook &look = missedLooks[k];
-        look.shown = false;
-        look.caught = false;
+    for (MissedFlightRecord &f : MissedFlight) {
         if (f.speed == 0)
             continue;
         f.y = (int)(f.y + f.speed * 21.0 / framesPerSecond());
         if (f.y > MissedSpeedUpY)
             f.speed = (int)(f.speed + 105.0 / framesPerSecond());
         if (f.y <= MissedCatchableY) {
-            if (catchTile(f.lane, f.code) == TILE_CAUGHT) {
+            if (catchTile(f.lane, f.code) == TILE_CAUGHT)
                 f.speed = 0;
-                stepPaddle();
-                look.caught = true;
-                look.paddle = paddleLook;
-            }
         } else if (f.counted == 0) {
             playSample(OBJ_SAMPLE_FALL, volumeScale(settings.fall), EFFECT_PAN, FallFrequency, 0);
             f.counted = 1;
             recordFall();
-            const unsigned before = composedFrames();
             if (!payForFall())
                 countMiss();   // zwonker mode pays with property instead
-            // The last miss flashes the allowance away with frames of its
-            // own: what this frame showed so far is gone with them.
-            if (composedFrames() != before)
-                for (int j = 0; j < k; j++)
-                    missedLooks[j] = MissedLook{};
             if (f.code == TILE_JOKER)
                 JokerState = JOKER_NONE;
         }
         if (f.y > MissedGoneY)
             f.speed = 0;
-        look.shown = true;
-        look.column = f.code == TILE_JOKER ? tileColumnX(jokerLook(JOKER_LOOKS), true) : tileColumnX(f.code, false);
-    }
-}
-
-void drawMissedFlights()
-{
-    for (int k = 0; k < MISSED_FLIGHTS; k++) {
-        const MissedLook &look = missedLooks[k];
-        const MissedFlightRecord &f = MissedFlight[k];
-        if (look.caught)
-            drawPaddleLook(look.paddle);
-        if (look.shown)
-            masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, look.column, TileFrameSize * MissedTileFrame,
-                                TileFrameSize, TileFrameSize, BinCellX[f.lane][1] + 4, f.y, 60, 60);
-    }
-}
-
-void missedFlightsExtent(LayerExtent &e)
-{
-    for (int k = 0; k < MISSED_FLIGHTS; k++) {
-        const MissedLook &look = missedLooks[k];
-        const MissedFlightRecord &f = MissedFlight[k];
-        addLook(e, look.caught);
-        if (look.caught)
-            addPaddleLook(e, look.paddle);
-        addLook(e, look.shown);
-        if (!look.shown)
-            continue;
-        const int fields[3] = {look.column, (int)f.lane, (int)f.y};
-        addLook(e, fields, sizeof fields);
-        addRect(e, BinCellX[f.lane][1] + 4, f.y, 60, 60);
+        int code = f.code == TILE_JOKER ? jokerLook(JOKER_LOOKS) : f.code;
+        masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, tileColumnX(code, f.code == TILE_JOKER),
+                            TileFrameSize * MissedTileFrame, TileFrameSize, TileFrameSize, BinCellX[f.lane][1] + 4,
+                            f.y, 60, 60);
     }
 }
 
@@ -267,18 +171,9 @@ void startThrowFlight(int lane, int code)
     f->phase = 1;
 }
 
-// Whether each thrown tile shows in the frame being composed, and how big.
-struct ThrowLook {
-    bool shown;
-    int size;
-};
-static ThrowLook throwLooks[THROW_FLIGHTS];
-
 void stepThrowFlights()
 {
-    for (int k = 0; k < THROW_FLIGHTS; k++) {
-        ThrowFlightRecord &f = ThrowFlight[k];
-        throwLooks[k].shown = false;
+    for (ThrowFlightRecord &f : ThrowFlight) {
         if (f.phase == 0)
             continue;
         int bonus = 0;
@@ -294,34 +189,10 @@ void stepThrowFlights()
                 f.phase++;
             }
         }
-        throwLooks[k] = ThrowLook{true, (60 * f.y) / 320 + bonus + 10};
-    }
-}
-
-void drawThrowFlights()
-{
-    for (int k = 0; k < THROW_FLIGHTS; k++) {
-        const ThrowFlightRecord &f = ThrowFlight[k];
-        if (!throwLooks[k].shown)
-            continue;
-        int size = throwLooks[k].size;
+        int size = (60 * f.y) / 320 + bonus + 10;
         int x = BinCellX[f.lane][1] + (320 - f.y) * throwSpread[f.lane] / 180;
         masked_stretch_blit(assets.TileSurface, assets.ComposeBuffer, TileFrameSize * (f.code - 1),
                             TileFrameSize * (f.frame - 1), TileFrameSize, TileFrameSize, x, f.y, size, size);
-    }
-}
-
-void throwFlightsExtent(LayerExtent &e)
-{
-    for (int k = 0; k < THROW_FLIGHTS; k++) {
-        const ThrowFlightRecord &f = ThrowFlight[k];
-        addLook(e, throwLooks[k].shown);
-        if (!throwLooks[k].shown)
-            continue;
-        const int fields[5] = {throwLooks[k].size, f.lane, f.code, (int)f.y, f.frame};
-        addLook(e, fields, sizeof fields);
-        const int x = BinCellX[f.lane][1] + (320 - f.y) * throwSpread[f.lane] / 180;
-        addRect(e, x, f.y, throwLooks[k].size, throwLooks[k].size);
     }
 }
 

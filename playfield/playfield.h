@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "shell/frame_extent.h"
-
 // Tile codes.
 enum {
     TILE_BONUS = 12,
@@ -135,64 +133,26 @@ struct ThrowFlightRecord {
 };
 extern ThrowFlightRecord ThrowFlight[THROW_FLIGHTS];
 
-// Puts the tile on the paddle's stack when the paddle stands in the lane and
-// has room. What it reports: the tile put on the paddle, or not taken
-// (another lane, or the stack full).
+// What catchTile reports: the tile put on the paddle, or not taken (another
+// lane, or the stack full).
 enum { TILE_CAUGHT = 0, TILE_NOT_CAUGHT = 1 };
 int catchTile(int lane, int code);
-// The caught tile shows at once: the paddle stepped and drawn onto the frame
-// being composed, before the next presentation.
-void showCaughtTile();
 void dropTile();
 void throwBackTile();
-
-// What the paddle shows: its place, stack and picture, and the colour each
-// stacked tile shows in this frame (a joker flickers).
-struct PaddleLook {
-    int32_t lane, count, capacity, animFrame;
-    int32_t columns[6];   // columns[1..count]: each tile's picture on TileSurface
-};
-extern PaddleLook paddleLook;
-// The paddle's step, once per composed play-field frame: notes what it shows
-// (the look) and swings its animation one half step.
-void stepPaddle();
-void drawPaddle();   // draws paddleLook onto ComposeBuffer
-void drawPaddleLook(const PaddleLook &look);
-
+void drawPaddle();
 void startMissedFlight(int lane, int code);
-// Moves the missed tiles: a tile still high enough is caught, one below
-// counts its miss (the last one the allowance allows flashes it away).
-// Composes frames.
 void stepMissedFlights();
-void drawMissedFlights();   // as the last step left them
 void clearMissedFlights();
 void startThrowFlight(int lane, int code);
-// Moves the thrown tiles up the ramp; one at the top re-enters the stream.
 void stepThrowFlights();
-void drawThrowFlights();
 void clearThrowFlights();
 
 // Bin drop and settling.
 // True when the flight started, false when all ten records were busy (the
 // drop is then ignored and the tile stays on the paddle).
 bool startDropFlight(int lane, int code, int row);
-// Moves the drop flights; a landing settles the bin, whose resolution
-// pauses for a while.
-// Composes frames.
 void stepDropFlights();
-// Draws the flights the last step left in the air or landed, except those
-// already covered by frames composed during that step's settling.
-void drawDropFlights();
 void clearDropFlights();
-
-// What the drawn layers of the play field show in the frame being composed:
-// the rows they draw on and a digest of what their drawing reads (as the
-// last steps left it).
-void missedFlightsExtent(LayerExtent &e);
-void paddleExtent(LayerExtent &e);
-void binExtent(LayerExtent &e);
-void throwFlightsExtent(LayerExtent &e);
-void dropFlightsExtent(LayerExtent &e);
 
 // Drop allowance.
 enum AllowanceOp {
@@ -212,33 +172,23 @@ enum { ALLOWANCE_START_LIGHTS = 3, ALLOWANCE_MOST_LIGHTS = 5 };
 // more misses than the fewest lights a game has.
 inline bool spentAllowance(int lights, int misses) { return lights == 0 && misses > ALLOWANCE_START_LIGHTS; }
 inline int resetDropAllowance() { return dropAllowance(ALLOWANCE_RESET); }
-// Composes frames.
 inline int countMiss() { return dropAllowance(ALLOWANCE_COUNT_MISS); }
 inline int rewardBonusTiles(int k) { return dropAllowance(ALLOWANCE_REWARD_BASE + k); }
 inline int allowedMisses() { return dropAllowance(ALLOWANCE_QUERY); }   // the lights still on
 inline int saveDropAllowance() { return dropAllowance(ALLOWANCE_SAVE); }
 inline int loadDropAllowance() { return dropAllowance(ALLOWANCE_LOAD); }
 
-// Drawing of the ramp and the bin. A step changes the game (and may start
-// sounds); a draw only reads it and draws.
-// Draws the ramp into BackgroundSurface with the given lane colour (0: five
-// black lanes) and measures the lane edges into EdgeTable on the way.
-void drawRamp(uint8_t rampColour);
-void redrawRamp();       // drawRamp with settings.Rampcolor
-// Steps settings.Rampcolor by one as a byte, without limits (the colour
-// settings screen); the caller redraws the ramp.
-void rampColourDown();
-void rampColourUp();
-// The bin's step, once per composed play-field frame right before its
-// drawing: whether the bin is full, whether the joker lies in it
-// (JokerState), and the colour each joker shows in this frame.
-void stepBin();
-// Draws the bin's tiles onto ComposeBuffer as the last stepBin left them.
-void drawBinContents();
-// No cell empty, reserved or marked in BinGrid when stepBin last looked:
-// the bin of the last composed play-field frame.
-bool binIsFull();
-extern bool binFull;
+// Drawing.
+enum { RAMP_DRAW = 0, RAMP_COLOUR_DOWN = 4, RAMP_COLOUR_UP = 5 };
+enum { BIN_DRAW = 0, BIN_QUERY_FULL = 1 };
+void drawRamp(int op);
+int drawBin(int op);
+extern bool binFull;   // the last drawn bin had no empty, reserved or marked cell
+inline void redrawRamp() { drawRamp(RAMP_DRAW); }
+inline void rampColourDown() { drawRamp(RAMP_COLOUR_DOWN); }
+inline void rampColourUp() { drawRamp(RAMP_COLOUR_UP); }
+inline void drawBinContents() { drawBin(BIN_DRAW); }
+inline bool binIsFull() { return drawBin(BIN_QUERY_FULL) != 0; }   // as last drawn
 
 // Animated backdrop.
 enum { BACKDROP_STORAGE = 1600, BACKDROP_MOST_PARTICLES = 1500, BACKDROP_DISC_EVERY = 200,
@@ -267,21 +217,7 @@ extern BackdropRecord Backdrop;
 
 enum BackdropOp { BACKDROP_DRAW = 0, BACKDROP_END_CELEBRATION = 1, BACKDROP_STEP = 10 };
 int backdrop(int op);
-inline void drawBackdrop() { backdrop(BACKDROP_DRAW); }   // stepBackdropFrame, then drawBackdropFrame
-// The frame's step of the backdrop: the particles' looks for this frame with
-// their rand() draws (twinkles, glints, launched discs), the drift of the
-// centre and the particle count.
-void stepBackdropFrame();
-// Draws the looks of the last stepBackdropFrame onto ComposeBuffer: all, or
-// those on rows top to bottom - 1.
-void drawBackdropFrame();
-void drawBackdropRows(int top, int bottom);
-// For the composition of what changed: calls mark with every rectangle
-// (columns left to right - 1, rows top to bottom - 1) where the looks of the
-// last step differ from those of the frame last shown; backdropFrameShown
-// notes the last step's looks as shown.
-void markChangedBackdrop(void (*mark)(int left, int top, int right, int bottom));
-void backdropFrameShown();
+inline void drawBackdrop() { backdrop(BACKDROP_DRAW); }
 inline int stepBackdrop() { return backdrop(BACKDROP_STEP); }   // non-zero when a step is waiting to be drawn
 inline void endBackdropCelebration() { backdrop(BACKDROP_END_CELEBRATION); }
 // Celebrates in one of the fifty styles (1-50) until endBackdropCelebration.

@@ -36,23 +36,13 @@ static void storeLaneEdge(BITMAP *, int x, int y, int d)
         EdgeTable[d][y] = x;
 }
 
-void rampColourDown()
+void drawRamp(int op)
 {
-    settings.Rampcolor = (uint8_t)(settings.Rampcolor - 1);
-}
-
-void rampColourUp()
-{
-    settings.Rampcolor = (uint8_t)(settings.Rampcolor + 1);
-}
-
-void redrawRamp()
-{
-    drawRamp(settings.Rampcolor);
-}
-
-void drawRamp(uint8_t r)
-{
+    if (op == RAMP_COLOUR_UP)
+        settings.Rampcolor = (uint8_t)(settings.Rampcolor + 1);
+    else if (op == RAMP_COLOUR_DOWN)
+        settings.Rampcolor = (uint8_t)(settings.Rampcolor - 1);
+    uint8_t r = settings.Rampcolor;
     uint8_t laneColour[LANE_COUNT + 1] = {0, (uint8_t)(r + 2), (uint8_t)(r + 1), r, (uint8_t)(r + 1), (uint8_t)(r + 2)};
     if (r == 0)
         for (uint8_t &c : laneColour)
@@ -99,25 +89,16 @@ void drawRamp(uint8_t r)
     blit(bg, bg, 100, 0, 600, 0, 320, 200);
 }
 
-// What each bin cell shows in this frame: the tile picture's column (0:
-// nothing) and row on TileSurface.
-struct CellLook {
-    int shown;    // 1 when the cell holds a tile
-    int column;   // its picture on TileSurface
-    int row;
-};
-static CellLook binLook[BIN_SIZE][BIN_SIZE];
-
-void stepBin()
+int drawBin(int op)
 {
+    if (op == BIN_QUERY_FULL)
+        return binFull;
+
     binFull = true;
-    bool jokerSeen = false;
-    // In the order of the drawing, so that the jokers' colours come from
-    // rand() in the order they always did.
+    bool jokerDrawn = false;
     for (int r = BIN_ROWS; r >= 1; r--) {
         for (int c = 1; c <= BIN_COLUMNS; c++) {
             int v = BinGrid[c][r];
-            binLook[c][r] = CellLook{0, 0, 0};
             if (v == CELL_EMPTY || v == CELL_RESERVED) {
                 binFull = false;
                 continue;
@@ -133,41 +114,13 @@ void stepBin()
             if (joker) {
                 v = jokerLook(JOKER_LOOKS);
                 JokerState = JOKER_IN_BIN;
-                jokerSeen = true;
+                jokerDrawn = true;
             }
-            binLook[c][r] = CellLook{1, tileColumnX(v, joker), row};
-        }
-    }
-    if (JokerState == JOKER_IN_BIN && !jokerSeen)
-        JokerState = JOKER_NONE;
-}
-
-bool binIsFull()
-{
-    return binFull;
-}
-
-void drawBinContents()
-{
-    for (int r = BIN_ROWS; r >= 1; r--) {
-        for (int c = 1; c <= BIN_COLUMNS; c++) {
-            const CellLook &look = binLook[c][r];
-            if (!look.shown)
-                continue;
-            masked_blit(assets.TileSurface, assets.ComposeBuffer, look.column, look.row, BinCellX[c][r],
+            masked_blit(assets.TileSurface, assets.ComposeBuffer, tileColumnX(v, joker), row, BinCellX[c][r],
                         BinCellY[c][r] + 30, TileFrameSize, BinTileHeight);
         }
     }
-}
-
-void binExtent(LayerExtent &e)
-{
-    for (int r = BIN_ROWS; r >= 1; r--) {
-        for (int c = 1; c <= BIN_COLUMNS; c++) {
-            const CellLook &look = binLook[c][r];
-            addLook(e, &look, sizeof look);
-            if (look.shown)
-                addRect(e, BinCellX[c][r], BinCellY[c][r] + 30, TileFrameSize, BinTileHeight);
-        }
-    }
+    if (JokerState == JOKER_IN_BIN && !jokerDrawn)
+        JokerState = JOKER_NONE;
+    return binFull;
 }

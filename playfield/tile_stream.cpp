@@ -270,8 +270,6 @@ static int movementPass(int op)
                 slot.pos = 0;
                 if (catchTile(slot.lane, slot.code) == TILE_NOT_CAUGHT)
                     startMissedFlight(slot.lane, slot.code);
-                else
-                    showCaughtTile();
             }
         }
     }

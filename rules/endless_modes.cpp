@@ -23,7 +23,7 @@ static const char *const ColoursFormat[2] = {"number of colours: %d", "Anzahl an
 static const char *const SavedFormat[2] = {"tiles saved: %d", "Quader gesichert: %d"};
 
 // Where the strip's items go: overlay coordinates, except the warning, which
-// is drawn onto the frame.
+// is drawn into the frame.
 enum {
     HEADER_X = 400, HEADER_Y = 15,
     TAXED_X = 560, TAXED_Y = 15,
@@ -56,14 +56,14 @@ void tileDropped(ProgressEvent code)
         property() -= tax();
         taxedTiles() += 1;
     }
-    showGoalStrip();
+    drawGoalStrip();
 }
 
 void colourAdded(ProgressEvent code)
 {
     if (gameMode == GameMode::Maniac && code == ProgressEvent::ColourAdded)
         colourLevel() += 1;
-    showGoalStrip();
+    drawGoalStrip();
 }
 
 bool payForThrowBack()
@@ -140,6 +140,12 @@ static void drawZwonkerStrip(BITMAP *overlay)
     textout_centre_ex(overlay, font, text, TAXED_X, TAXED_Y, STRIP_TEXT_COLOUR, -1);
     textout_centre_ex(overlay, assets.NumberFont, ZwonkerUnit[row], UNIT_X, UNIT_Y, OWN_COLOURS, -1);
     int figures = propertyFigureColour(property());
+    if (propertyWarningShown(property())) {
+        // Into the frame being composed: it flashes up whenever the strip is
+        // redrawn.
+        snprintf(text, sizeof text, PropertyWarning[row], (int)property());
+        textout_centre_ex(assets.ComposeBuffer, assets.TextFont, text, WARNING_X, WARNING_Y, RED_FIGURES, -1);
+    }
     snprintf(text, sizeof text, "%d", (int)property());
     textout_centre_ex(overlay, assets.TitleFont, text, PROPERTY_X, FIGURES_Y, figures, -1);
     snprintf(text, sizeof text, "%d", (int)tax());
@@ -154,15 +160,6 @@ static void drawManiacStrip(BITMAP *overlay)
     textout_centre_ex(overlay, assets.TextFont, text, MANIAC_X, COLOURS_Y, STRIP_TEXT_COLOUR, -1);
     snprintf(text, sizeof text, SavedFormat[row], (int)tilesSaved());
     textout_centre_ex(overlay, assets.TextFont, text, MANIAC_X, SAVED_Y, SAVED_COLOUR, -1);
-}
-
-void drawPropertyWarning()
-{
-    if (gameMode != GameMode::Zwonker || !propertyWarningShown(property()))
-        return;
-    char text[64];
-    snprintf(text, sizeof text, PropertyWarning[languageRow()], (int)property());
-    textout_centre_ex(assets.ComposeBuffer, assets.TextFont, text, WARNING_X, WARNING_Y, RED_FIGURES, -1);
 }
 
 void drawEndlessStrip(BITMAP *overlay)

@@ -53,8 +53,6 @@ void taxForZwonk(int length, bool &taxRaised);
 void earnProperty(int zwonker);
 
 // The goal strip's contents in the endless modes, into the strip area of the
-// overlay (already cleared).
+// overlay (already cleared); the property warning goes into the frame being
+// composed.
 void drawEndlessStrip(BITMAP *overlay);
-// Zwonker mode, property from 0 to 150: the warning onto the frame being
-// composed, where it shows until the next composition.
-void drawPropertyWarning();

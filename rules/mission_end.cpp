@@ -100,7 +100,7 @@ int checkGameEnd()
 {
     if (gameMode == GameMode::Zwonker && game.bankruptPending) {
         waitMs(500, FrameKind::Interlude);
-        showGoalStrip();
+        drawGoalStrip();
         if (property() < 0) {
             showFailure(PanelType::Bankrupt);
             return 1;
@@ -161,7 +161,6 @@ int missionsBonus(int missionNumber)
 // row (0 while the bonuses pour into the score), and its tick.
 static void tallyPanelUpdate(int missionsBonusLeft, int tileBonus, int rowCount, int row)
 {
-    keepTallyRow(rowCount, row);
     renderPanel(PanelType::TileBonusTally, missionsBonusLeft, tileBonus, rowCount, row);
     playSample(OBJ_SAMPLE_TALLY_TICK, TALLY_VOLUME, TALLY_PAN,
                rowCount == 0 ? TALLY_FREQ_TRANSFER : TALLY_FREQ_COUNTING, 0);
@@ -232,7 +231,6 @@ static void missionTally()
     setPanelPosition(END_PANEL_X, END_PANEL_Y);
     waitMs(1000, FrameKind::GameWithPanel);
     closePanelHorizontally(500);
-    restartShutdownCountdown();
     renderPanel(PanelType::MissionsBonus, t.missionsBonus);
     openPanelHorizontally(500);
     waitMs(1000, FrameKind::GameWithPanel);
@@ -240,7 +238,6 @@ static void missionTally()
 
     plainPanel = true;   // the tally's rows show the play field through the panel
     openPanel(220, 340, 365, 150, PanelType::NoPanel, 0);
-    keepTallyRow(0, TALLY_ROW_TILES);
     renderPanel(PanelType::TileBonusTally, t.missionsBonus, 0, 0, TALLY_ROW_TILES);
     openPanelVertically(500);
     movePanel(50, 200, 700);
@@ -305,7 +302,9 @@ static void missionTally()
 
 void missionSuccess()
 {
-    drawRamp(0);   // the lanes go dark while the mission is tallied
+    uint8_t rampColour = settings.Rampcolor;
+    settings.Rampcolor = 0;
+    redrawRamp();
     stepTimer = RAMP_REDRAW_STEP_TIMER;
     redrawTileStream();
     celebrateBackdrop(rand() % CELEBRATION_STYLES + 1);
@@ -315,6 +314,7 @@ void missionSuccess()
     endBackdropCelebration();
     game.progress1 = 0;
     game.progress2 = 0;
+    settings.Rampcolor = rampColour;
     redrawRamp();
     game.bonusMissionFinished = 0;
 }

@@ -46,7 +46,7 @@ static void loadMission()
     game.progress2 = 0;
     if (gameMode == GameMode::Zwonker)
         startZwonkerCounters();
-    showGoalStrip();
+    drawGoalStrip();
 }
 
 static const GoalCounting *countingOf(int goalKind)
@@ -72,13 +72,13 @@ void reportProgress(ProgressEvent event, int amount)
         colourAdded(event);
         return;
     }
-    showGoalStrip();
+    drawGoalStrip();
 }
 
 int checkMissionComplete()
 {
     if (gameMode != GameMode::Mission) {
-        showGoalStrip();
+        drawGoalStrip();
         return 0;
     }
     bool met = game.target1 - game.progress1 <= 0 && game.target2 - game.progress2 <= 0;
@@ -109,13 +109,6 @@ static void drawMissionGoal(BITMAP *overlay)
     snprintf(text, sizeof text, GoalFormats[GOAL_KIND_COUNT * row + game.goalKind - GOAL_KIND_FIRST], remaining1,
              remaining2);
     textout_centre_ex(overlay, assets.TextFont, text, STRIP_CENTRE, 40, COLOUR_GOAL_TEXT, -1);
-}
-
-void showGoalStrip()
-{
-    drawGoalStrip();
-    if (game.missionNumber != 0)
-        drawPropertyWarning();
 }
 
 void drawGoalStrip()

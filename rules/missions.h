@@ -50,14 +50,8 @@ extern const char *const BonusGoalHeading[2];
 
 void setMission(int n);
 void reportProgress(ProgressEvent event, int amount);
-// Composes frames.
 int checkMissionComplete();
-// The goal strip into OverlaySurface (the compositor copies it while the
-// scoring line is not shown).
 void drawGoalStrip();
-// The strip redrawn and, in zwonker mode with little property left, the
-// warning flashed onto the frame being composed.
-void showGoalStrip();
 
 // Score box and banner.
 void scoreDisplay(int points, int zwonker);   // points 0 resets first, below 0 only redraws
@@ -66,10 +60,8 @@ void resetScore();
 void drawBanner();
 
 // End of a mission or a game.
-// Composes frames.
 void missionSuccess();   // the success sequence of an accomplished mission
 int missionsBonus(int missionNumber);
-// Composes frames.
 int checkGameEnd();      // non-zero when the game is over; its failure panels have been shown
 // The failure panel of the last game that was lost (NoPanel before any).
 extern PanelType lastFailure;

@@ -47,7 +47,6 @@ inline int zwonkKindLength(int kind) { return (kind - 1) % 3 + 3; }
 
 void detectZwonks();
 void recordZwonk(int row, int column, int length, Direction direction);
-// Composes frames.
 void resolveZwonks(int silent);
 
 enum StatisticsOpCode { STATS_RESET_OR_FALL = 0, STATS_RECORD_KIND = 1, STATS_SCORE_PENDING = 2, STATS_SAVE = 999, STATS_LOAD = 998 };

@@ -266,6 +266,11 @@ void drawEmergencyShutdown()
     snprintf(text, sizeof text, CountdownFormat, (int)shutdownCountdown[0], (int)shutdownCountdown[1],
              (int)shutdownCountdown[2], (int)shutdownCountdown[3]);
     boxTextCentre(LineFont::Library, text, 155, COLOUR_MESSAGE_NOTE);
+    shutdownCountdown[3] -= 2;
+    if (shutdownCountdown[3] < 0) {
+        shutdownCountdown[3] = 10;
+        shutdownCountdown[2]--;
+    }
 }
 
 void drawScoringLine(int kind)

@@ -68,16 +68,13 @@ static void showCreditPlate(int8_t selection)
         waitMs(20, FrameKind::GameWithPanel);
     closePanelHorizontally(500);
     plainPanel = false;
-    restartShutdownCountdown();
     renderPanel(PanelType::MainMenu, selection);
     openPanelHorizontally(500);
 }
 
-// One step of the attract cycle, when its time has come. True when one ran:
-// the panel box then holds something else.
-static bool attractStep(int8_t selection, bool &entering)
+// One step of the attract cycle, when its time has come.
+static void attractStep(int8_t selection, bool &entering)
 {
-    const bool due = inWindow(ATTRACT_HIGH_SCORES) || inWindow(ATTRACT_DEMONSTRATION) || inWindow(ATTRACT_CREDIT_PLATE);
     if (inWindow(ATTRACT_HIGH_SCORES)) {
         entering = true;
         zoomPanelShut(500);
@@ -95,7 +92,6 @@ static bool attractStep(int8_t selection, bool &entering)
         showCreditPlate(selection);
         panelTimer = 0;
     }
-    return due;
 }
 
 // Runs the menu until an item is confirmed; returns it.
@@ -103,21 +99,14 @@ static int8_t runMenuLoop()
 {
     bool entering = true;
     int8_t selection = ITEM_PLAY;
-    int8_t shown = 0;   // the highlight the panel box shows; 0 when it shows something else
     panelTimer = 0;
     for (;;) {
-        if (attractStep(selection, entering))
-            shown = 0;
+        attractStep(selection, entering);
         // A key typed during an attract step only ended it.
         clearKeyBuffer();
         if (entering)
             selection = ITEM_PLAY;
-        // The panel is rendered when its highlight changes, not on every pass.
-        if (entering || selection != shown) {
-            restartShutdownCountdown();
-            openPanel(MENU_W, MENU_H, MENU_X, MENU_Y, PanelType::MainMenu, selection);
-            shown = selection;
-        }
+        openPanel(MENU_W, MENU_H, MENU_X, MENU_Y, PanelType::MainMenu, selection);
         if (entering) {
             zoomPanelOpen(500);
             entering = false;

@@ -24,7 +24,6 @@ int readDirectChoice(int count);
 
 // The choice of mode: 0 when a game is to start (gameMode set, a saved game
 // loaded for RestoredMission), 1 to go back to the main menu.
-// Composes frames.
 int chooseMode();
 
 // Screens reached from the main menu (redefineKeys and the settings screens
@@ -35,5 +34,4 @@ extern bool redefiningKeys;
 extern KeyBindings keysBeforeRedefinition;
 // The nine zwonk kinds shown in the bin; a typed key ends it early and is
 // left in the buffer. Leaves the bin empty and the game's figures alone.
-// Composes frames.
 void scoringDemo();

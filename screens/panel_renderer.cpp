@@ -98,30 +98,15 @@ void drawTextLines(TextSurface surface, int first, const TextLine *lines)
     }
 }
 
-void keepTallyRow(int count, int line)
+static void keepTallyRows(int value3, int line)
 {
     if (line < 1 || line > 3)
         return;
-    tallyCounts[line - 1] = count;
+    tallyCounts[line - 1] = value3;
     if (line == 1) {
         tallyCounts[1] = tallyCounts[2] = 0;
         for (int r = 0; r < 3; r++)
             tallyRates[r] = TallyTilePoints[r];
-    }
-}
-
-void restartShutdownCountdown()
-{
-    for (int i = 0; i < 4; i++)
-        shutdownCountdown[i] = CountdownStart[i];
-}
-
-void advanceShutdownCountdown()
-{
-    shutdownCountdown[3] -= 2;
-    if (shutdownCountdown[3] < 0) {
-        shutdownCountdown[3] = 10;
-        shutdownCountdown[2]--;
     }
 }
 
@@ -141,6 +126,12 @@ static void clearInterior()
 
 void renderPanel(PanelType type, int value, int value2, int value3, int line)
 {
+    if (type == PanelType::MissionsBonus || type == PanelType::MainMenu) {
+        for (int i = 0; i < 4; i++)
+            shutdownCountdown[i] = CountdownStart[i];
+    }
+    keepTallyRows(value3, line);
+
     // Nothing the panel draws may land outside its box: a line too wide runs
     // over the frame and stops at the box's edge.
     BITMAP *bg = assets.BackgroundSurface;

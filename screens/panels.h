@@ -8,7 +8,6 @@
 // Fills the panel box: clears its interior, lays the panel pattern into it
 // (unless plainPanel is set) and draws the content of the type in the
 // current language. line is the tally row being counted (TileBonusTally).
-// It draws only: the panels' own figures below are stepped by the callers.
 void renderPanel(PanelType type, int value, int value2 = 0, int value3 = 0, int line = 0);
 // The value of ScoringLine that draws the scoring sheet into OverlaySurface
 // (the one shown beside the play field) instead of a line into the box.
@@ -18,22 +17,15 @@ enum { SCORING_SHEET = 10 };
 // panel on the frame shows through it.
 extern bool plainPanel;
 
-// The mock countdown of the EmergencyShutdown panel: the callers that render
-// MissionsBonus or MainMenu restart it at 99, 99, 99, 10, and a caller that
-// renders EmergencyShutdown advances it after each rendering.
+// The mock countdown of the EmergencyShutdown panel; back to 99, 99, 99, 10
+// whenever MissionsBonus or MainMenu is rendered.
 extern int32_t shutdownCountdown[4];
-void restartShutdownCountdown();
-void advanceShutdownCountdown();
 // The three rows of the tile-bonus tally: tiles counted and points per tile.
 // Each row's points per tile: a tile still to come or on the ramp, on the
 // paddle, in the bin.
 inline constexpr int32_t TallyTilePoints[3] = {10, 10, 5};
 extern int32_t tallyCounts[3];
 extern int32_t tallyRates[3];
-// Before rendering TileBonusTally: row line (1-3) has count tiles; line 1
-// also clears rows 2 and 3 and sets the rates to 10, 10, 5. Any other line
-// changes nothing.
-void keepTallyRow(int count, int line);
 
 // Fonts of a TextLine.
 enum class LineFont : int8_t { Library = 0, Number = 1, Title = 2, Text = 3 };
@@ -59,18 +51,13 @@ void drawTextLines(TextSurface surface, int first, const TextLine *lines);
 
 void applyBorderColours();
 
-// Composes frames.
 int mainMenu();                 // non-zero when the player quits
-// Composes frames.
 void soundSettings(bool fromPause);
 
 // Key redefinition, from the main menu.
-// Composes frames.
 void redefineKeys();
 // The settings screens. The sound screen leads to the other two and back;
 // fromPause only chooses how it opens. The display and colour screens
 // return 1 when ESC left the settings, 0 to go back to the sound screen.
-// Composes frames.
 int displaySettings();
-// Composes frames.
 int colourSettings();

@@ -145,7 +145,6 @@ static void stepRampColour(int step)
         rampColourDown();
     else
         rampColourUp();
-    redrawRamp();
     redrawTileStream();
 }
 

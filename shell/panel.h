@@ -23,16 +23,12 @@ void drawPanelBox(int width, int height, int top);
 // Draws the box, places it and, unless type is NoPanel, renders its content.
 void openPanel(int width, int height, int x, int y, PanelType type, int option);
 void setPanelPosition(int x, int y);
-// Composes frames.
 void animatePanel(int milliseconds, int direction);   // a PanelMotion
-// Composes frames.
 void movePanel(int targetX, int targetY, int milliseconds);
 // Flies to a random corner (two times in three) or zooms shut.
-// Composes frames.
 void dismissPanel();
 // Opens a panel of the given size and type growing out of (centreX, 120)
 // while it moves down by distance. The position in PanelBox is not set.
-// Composes frames.
 void zoomPanelFrom(int centreX, int distance, int width, int height, PanelType type, int milliseconds);
 
 // The directions of animatePanel: opening and closing horizontally (from and
@@ -47,17 +43,11 @@ enum PanelMotion {
     PANEL_ZOOM_SHUT = -3,
     PANEL_NO_MOTION = 0
 };
-// Composes frames.
 inline void openPanelHorizontally(int milliseconds) { animatePanel(milliseconds, PANEL_OPEN_HORIZONTALLY); }
-// Composes frames.
 inline void closePanelHorizontally(int milliseconds) { animatePanel(milliseconds, PANEL_CLOSE_HORIZONTALLY); }
-// Composes frames.
 inline void openPanelVertically(int milliseconds) { animatePanel(milliseconds, PANEL_OPEN_VERTICALLY); }
-// Composes frames.
 inline void closePanelVertically(int milliseconds) { animatePanel(milliseconds, PANEL_CLOSE_VERTICALLY); }
-// Composes frames.
 inline void zoomPanelOpen(int milliseconds) { animatePanel(milliseconds, PANEL_ZOOM_OPEN); }
-// Composes frames.
 inline void zoomPanelShut(int milliseconds) { animatePanel(milliseconds, PANEL_ZOOM_SHUT); }
 
 // The picture of animatePanel at t ms of a transition lasting duration ms,

@@ -1,9 +1,7 @@
 // Intro at start and closing screen at exit.
 #pragma once
 
-// Composes frames.
 void introSequence();
-// Composes frames.
 void closingSequence();
 
 // Every text the intro and the closing screen draw, with the data-file

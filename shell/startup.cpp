@@ -1,8 +1,6 @@
 // Start-up, the main sequence and shut-down; the surfaces and the palette.
 #include "shell/startup.h"
 
-#include "shell/compositor.h"
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,7 +41,7 @@ struct SurfaceSpec {
 };
 
 static const SurfaceSpec Surfaces[4] = {
-    {&Assets::ComposeBuffer, COMPOSE_W, COMPOSE_H, "ComposeBuffer"},
+    {&Assets::ComposeBuffer, 1100, 850, "ComposeBuffer"},
     {&Assets::BackgroundSurface, 1600, 700, "BackgroundSurface"},
     {&Assets::OverlaySurface, 1000, 1000, "OverlaySurface"},
     {&Assets::TileSurface, TileSurfaceWidth, TileColumnHeight, "TileSurface"},
@@ -102,7 +100,7 @@ int createSurfaces()
         clear_to_color(b, 0);
         assets.*s.member = b;
     }
-    return createCompositionCopies();
+    return 0;
 }
 
 void destroySurfaces()
@@ -112,7 +110,6 @@ void destroySurfaces()
             destroy_bitmap(assets.*s.member);
         assets.*s.member = NULL;
     }
-    destroyCompositionCopies();
 }
 
 void setUpPalette(bool paletteOnly)

@@ -7,11 +7,9 @@
 int initialise(int windowed);
 
 // The main sequence after initialise; returns the exit status.
-// Composes frames.
 int runMainSequence();
 // Its steps around the intro: settings, side panel, palette and tiles, bin
 // cells before it; palette, overlays, score, mission and high scores after.
-// Composes frames.
 void prepareBeforeIntro();
 void prepareAfterIntro();
 

@@ -53,5 +53,4 @@ int framePeriod();
 
 // Waits the given time, composing frames of the given kind; FrameKind::NoFrame
 // draws nothing.
-// Composes frames.
 void waitMs(int milliseconds, FrameKind frameKind);

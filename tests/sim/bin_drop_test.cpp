@@ -305,7 +305,6 @@ TEST_F(BinDrop, FlightPictureFollowsCodeAndFrame)
     while (anyInFlight()) {
         clear_to_color(frame, 0);
         stepDropFlights();
-        drawDropFlights();
         const DropFlight &f = dropFlights[0];
         int x = BinCellX[2][1];
         int colour = 1 + 4 * 9 + (f.frame - 1);
@@ -324,7 +323,6 @@ TEST_F(BinDrop, FlightPictureFollowsCodeAndFrame)
         while (anyInFlight()) {
             clear_to_color(frame, 0);
             stepDropFlights();
-            drawDropFlights();
             const DropFlight &f = dropFlights[0];
             int v = getpixel(frame, BinCellX[4][1] + 10, f.y + 10) - 1;
             ASSERT_GE(v, 12 * 9) << "drawn from a colour's own column";

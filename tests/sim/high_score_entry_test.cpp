@@ -369,7 +369,7 @@ TEST_F(HighScoreEntryTest, TheRobotsGameEndsInTheTable)
         // the tally pours the bonuses into the score and then loads the next
         // mission.
         if (gameMode == GameMode::Mission && game.score >= 500 && missesDealt < 4 && game.matchesFound == 0 &&
-            !rampLooksDark()) {
+            settings.Rampcolor != 0) {
             if (missesDealt == 0)
                 missionOfMisses = game.missionNumber;
             // Three misses at once and the fourth a little later, as tiles

@@ -280,31 +280,6 @@ TEST_F(Menus, CursorMoveRestartsTheAttractWait)
     EXPECT_NEAR(watch.hidden[1].from, 8000 + 10000, 120);
 }
 
-// The menu panel is rendered when its highlight changes, not on every pass:
-// a mark left in the box interior stays while nobody touches a key and is
-// gone once the cursor has moved.
-TEST_F(Menus, PanelRenderedOnlyWhenTheHighlightChanges)
-{
-    enum { MARK = 99, MARK_X = PanelPictureX + 40, MARK_Y = PanelPictureY + 40 };
-    static int before, after;
-    before = after = -1;
-    extraHook = [] {
-        if (simNow == 1000)
-            putpixel(assets.BackgroundSurface, MARK_X, MARK_Y, MARK);
-        if (simNow == 3000) {
-            before = getpixel(assets.BackgroundSurface, MARK_X, MARK_Y);
-            simTap(KEY_DOWN, 30);
-        }
-        if (simNow == 3500) {
-            after = getpixel(assets.BackgroundSurface, MARK_X, MARK_Y);
-            menuPlanQuit();
-        }
-    };
-    EXPECT_EQ(mainMenu(), 1);
-    EXPECT_EQ(before, MARK) << "rendered again with nothing changed";
-    EXPECT_NE(after, MARK) << "not rendered after the cursor moved";
-}
-
 // 3: the panel zooms out at once for the high scores (the three tables) and
 // comes back, zoomed in; ESC then leaves at once, without a question.
 TEST_F(Menus, ThreeShowsTheHighScoresAndEscLeaves)

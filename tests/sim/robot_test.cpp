@@ -137,7 +137,7 @@ struct TallyWatch {
 
 static void watchTallies(TallyWatch &w)
 {
-    if (!w.dark && rampLooksDark()) {
+    if (!w.dark && settings.Rampcolor == 0) {
         // The success sequence has begun: the ramp went dark.
         w.dark = true;
         int ramp = 0, bin = 0;
@@ -157,7 +157,7 @@ static void watchTallies(TallyWatch &w)
     // up again after the banner of the next mission has come.
     if (w.dark && w.tallies.back().scoreAfter < 0 && game.missionNumber != w.tallies.back().mission)
         w.tallies.back().scoreAfter = game.score;
-    if (w.dark && !rampLooksDark())
+    if (w.dark && settings.Rampcolor != 0)
         w.dark = false;
 }
 

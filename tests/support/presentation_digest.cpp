@@ -138,8 +138,7 @@ void sampleScreen()
 }
 
 // The game runs: after their time the robot lets go and ESC, held, opens the
-// pause and abandons the game; in the main menu ESC leaves. A game that
-// ends by itself leads back to
+// pause and abandons the game; in the main menu ESC leaves. A game that ends by itself leads back to
 // the menu, which is left at once.
 void leaveWhenDone()
 {
@@ -200,15 +199,15 @@ void watchIntro()
     introSequence();
 }
 
-// The paddle keeps the half-rate pace of its picture in stepPaddle from one
-// call to the next, where no reset reaches it: stepped until its picture
-// steps, it starts every run at the same point of that pace.
+// The paddle keeps the half-rate pace of its picture in drawPaddle from one
+// call to the next, where no reset reaches it: drawn until its picture steps,
+// it starts every run at the same point of that pace.
 void alignPaddlePace()
 {
     resetPlayField();
     const int before = paddle.animFrame;
     while (paddle.animFrame == before)
-        stepPaddle();
+        drawPaddle();
 }
 
 }  // namespace

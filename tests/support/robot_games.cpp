@@ -249,7 +249,7 @@ static void watchMissions()
 {
     if (gameMode != GameMode::Mission)
         return;
-    bool dark = rampLooksDark();
+    bool dark = settings.Rampcolor == 0;
     if (dark && !w.wasDark) {
         w.darkAt = simNow;
         if (w.firstSuccessAt < 0)

@@ -267,16 +267,3 @@ std::string TempWorkDir::read(const char *name)
 {
     return readWholeFile(name);
 }
-
-bool rampLooksDark()
-{
-    // Row 142 lies between two stripes of every lane; the clean copy of
-    // (100, 0) stands at (600, 0).
-    const int row = 142, copyDx = 600 - 100;
-    for (int c = 1; c <= LANE_COUNT; c++) {
-        const int x = (EdgeTable[2 * c - 1][row] + EdgeTable[2 * c][row]) / 2;
-        if (getpixel(assets.BackgroundSurface, x + copyDx, row) != 0)
-            return false;
-    }
-    return true;
-}

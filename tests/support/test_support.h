@@ -44,11 +44,6 @@ void closeHighScoreTables();
 // colours, without loading the mission's row.
 void startTestMission(int number, int tiles, int colours);
 
-// True while the ramp's picture (its clean copy in BackgroundSurface, which
-// the tiles on the ramp never cover) shows five black lanes: the success
-// sequence of a mission.
-bool rampLooksDark();
-
 // Pixels of the given colour in the rectangle (x0, y0)-(x1, y1), both
 // corners included.
 int countColour(struct BITMAP *b, int x0, int y0, int x1, int y1, int colour);

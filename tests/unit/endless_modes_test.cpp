@@ -127,8 +127,6 @@ TEST_F(EndlessModes, ZwonkerStripFiguresAndWarning)
         property() = c.property;
         clear_to_color(assets.ComposeBuffer, 0);
         drawGoalStrip();
-        EXPECT_EQ(countDrawn(assets.ComposeBuffer, 0, 0, 1099, 849), 0) << "the strip's drawing stays in the overlay";
-        showGoalStrip();
         int figure = countDrawn(overlay, TaxFigure.x0, TaxFigure.y0, TaxFigure.x1, TaxFigure.y1);
         int red = countColour(overlay, TaxFigure.x0, TaxFigure.y0, TaxFigure.x1, TaxFigure.y1, 12);
         ASSERT_GT(figure, 50) << "the tax figure is drawn";

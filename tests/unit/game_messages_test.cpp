@@ -64,7 +64,6 @@ void checkPanel(const PanelCase &c)
     blit(assets.BackgroundSurface, ref, Area, 0, 0, 0, c.width, c.height);
     rectfill(ref, 26, 26, c.width - 26, c.height - 27, 0);
     drawLines(ref, c.lines);
-    keepTallyRow(c.value3, c.line);   // as the tally does before each rendering
     renderPanel(c.type, c.value, c.value2, c.value3, c.line);
     int fx = 0, fy = 0;
     int n = differences(ref, &fx, &fy);
@@ -396,7 +395,7 @@ TEST_F(GameMessages, ScoringSheetGoesToTheOverlay)
 }
 
 // The tally rows: a first row restarts the counts and rates, later rows set
-// their own count; what the tally keeps shows in the panels rendered after.
+// their own count; the rows are kept for every type.
 TEST_F(GameMessages, TallyRowsAreKeptBetweenRenderings)
 {
     struct Step { PanelType type; int value3, line; int counts[3]; int rates[3]; };
@@ -411,7 +410,6 @@ TEST_F(GameMessages, TallyRowsAreKeptBetweenRenderings)
     drawPanelBox(220, 340, 0);
     tallyRates[0] = tallyRates[1] = tallyRates[2] = 7;
     for (const Step &s : steps) {
-        keepTallyRow(s.value3, s.line);
         renderPanel(s.type, 0, 0, s.value3, s.line);
         for (int r = 0; r < 3; r++) {
             EXPECT_EQ(tallyCounts[r], s.counts[r]) << "line " << s.line << " row " << r + 1;
@@ -420,13 +418,12 @@ TEST_F(GameMessages, TallyRowsAreKeptBetweenRenderings)
     }
 }
 
-// The shutdown panel shows the countdown that its caller advances after each
-// rendering; rendering changes nothing, and the restart (by the missions
-// bonus and the main menu) starts it again.
+// Each rendering of the shutdown panel shows the countdown and advances it;
+// the missions bonus and the main menu start it again.
 TEST_F(GameMessages, ShutdownCountdownRunsAndRestarts)
 {
     drawPanelBox(200, 200, 0);
-    restartShutdownCountdown();
+    renderPanel(PanelType::MissionsBonus, 0);
     const char *const shown[] = {"99:99:99:10", "99:99:99: 8", "99:99:99: 6", "99:99:99: 4",
                                  "99:99:99: 2", "99:99:99: 0", "99:99:98:10", "99:99:98: 8"};
     for (const char *text : shown) {
@@ -435,7 +432,6 @@ TEST_F(GameMessages, ShutdownCountdownRunsAndRestarts)
         textout_centre_ex(line, font, text, 100, 0, 14, -1);
         plainPanel = true;
         renderPanel(PanelType::EmergencyShutdown, 0);
-        advanceShutdownCountdown();   // by the caller, after each rendering
         int wrong = 0;
         for (int y = 0; y < 10; y++)
             for (int x = 26; x < 174; x++)
@@ -443,15 +439,12 @@ TEST_F(GameMessages, ShutdownCountdownRunsAndRestarts)
         EXPECT_EQ(wrong, 0) << "expected " << text;
         destroy_bitmap(line);
     }
-    // Rendering shows the countdown and changes nothing.
-    const std::vector<int> before(shutdownCountdown, shutdownCountdown + 4);
-    for (PanelType type : {PanelType::EmergencyShutdown, PanelType::MissionsBonus, PanelType::MainMenu})
-        renderPanel(type, 0);
-    EXPECT_EQ(std::vector<int>(shutdownCountdown, shutdownCountdown + 4), before);
-    shutdownCountdown[2] = -40;
-    shutdownCountdown[3] = 4;
-    restartShutdownCountdown();
-    EXPECT_EQ(std::vector<int>(shutdownCountdown, shutdownCountdown + 4), (std::vector<int>{99, 99, 99, 10}));
+    for (PanelType reset : {PanelType::MissionsBonus, PanelType::MainMenu}) {
+        shutdownCountdown[2] = -40;
+        shutdownCountdown[3] = 4;
+        renderPanel(reset, 0);
+        EXPECT_EQ(std::vector<int>(shutdownCountdown, shutdownCountdown + 4), (std::vector<int>{99, 99, 99, 10}));
+    }
 }
 
 // drawTextLines draws the run that starts at the given line, centred on
@@ -574,10 +567,8 @@ TEST_F(GameMessages, DISABLED_Pictures)
             helpVisible = s.type == PanelType::GamePaused;
             plainPanel = s.plain;
             openPanel(s.w, s.h, s.x, s.y, s.type, s.value);
-            if (s.type == PanelType::TileBonusTally) {
-                keepTallyRow(s.value3, s.line);
+            if (s.type == PanelType::TileBonusTally)
                 renderPanel(s.type, s.value, s.value2, s.value3, s.line);
-            }
             frameDue = true;
             frameTimer = 0;
             composeFrame(FrameKind::GameWithPanel);

@@ -31,26 +31,21 @@ static int lanePixel(int c, int row)
 
 TEST_F(PlayFieldDrawing, RampColoursFollowRampcolor)
 {
-    // step: the colour screen's step of Rampcolor before the redraw (0 none).
-    struct Case { int rampcolor, step, after; int lanes[5]; };
+    struct Case { int rampcolor, op, after; int lanes[5]; };
     const Case cases[] = {
-        {204, 0, 204, {206, 205, 204, 205, 206}},
-        {0, 0, 0, {0, 0, 0, 0, 0}},
-        {0, -1, 255, {1, 0, 255, 0, 1}},
-        {255, +1, 0, {0, 0, 0, 0, 0}},
-        {203, +1, 204, {206, 205, 204, 205, 206}},
-        {254, 0, 254, {0, 255, 254, 255, 0}},
+        {204, RAMP_DRAW, 204, {206, 205, 204, 205, 206}},
+        {0, RAMP_DRAW, 0, {0, 0, 0, 0, 0}},
+        {0, RAMP_COLOUR_DOWN, 255, {1, 0, 255, 0, 1}},
+        {255, RAMP_COLOUR_UP, 0, {0, 0, 0, 0, 0}},
+        {203, RAMP_COLOUR_UP, 204, {206, 205, 204, 205, 206}},
+        {254, RAMP_DRAW, 254, {0, 255, 254, 255, 0}},
     };
     for (const Case &k : cases) {
         settings.Rampcolor = (uint8_t)k.rampcolor;
-        if (k.step < 0)
-            rampColourDown();
-        else if (k.step > 0)
-            rampColourUp();
-        redrawRamp();
-        EXPECT_EQ(settings.Rampcolor, k.after) << "Rampcolor " << k.rampcolor << " step " << k.step;
+        drawRamp(k.op);
+        EXPECT_EQ(settings.Rampcolor, k.after) << "Rampcolor " << k.rampcolor << " op " << k.op;
         for (int c = 1; c <= 5; c++) {
-            SCOPED_TRACE(testing::Message() << "Rampcolor " << k.rampcolor << " step " << k.step << " lane " << c);
+            SCOPED_TRACE(testing::Message() << "Rampcolor " << k.rampcolor << " op " << k.op << " lane " << c);
             EXPECT_EQ(lanePixel(c, 142), k.lanes[c - 1]);
             EXPECT_EQ(lanePixel(c, 3), k.lanes[c - 1]) << "filled up to the top";
             EXPECT_EQ(lanePixel(c, 170), k.lanes[c - 1]);
@@ -161,7 +156,6 @@ TEST_F(BinDrawing, BinFullOnlyWithNoEmptyReservedOrMarkedCell)
     for (const Case &k : cases) {
         fill(3);
         BinGrid[4][2] = k.cell;
-        stepBin();
         drawBinContents();
         EXPECT_EQ(binFull, k.full) << "cell " << k.cell;
         EXPECT_EQ(binIsFull(), k.full) << "cell " << k.cell;
@@ -181,7 +175,6 @@ TEST_F(BinDrawing, CellsDrawnRestingOrMarkedInTheirColour)
         clear_to_color(assets.ComposeBuffer, 0);
         BinGrid[2][5] = k.cell;
         BinGrid[4][1] = k.cell;
-        stepBin();
         drawBinContents();
         EXPECT_EQ(cellPixel(2, 5), k.colour) << "cell " << k.cell;
         EXPECT_EQ(cellPixel(4, 1), k.colour) << "cell " << k.cell;
@@ -200,7 +193,6 @@ TEST_F(BinDrawing, UpperRowsDrawnOverLowerOnes)
 {
     BinGrid[3][5] = 1;
     BinGrid[3][4] = 2;
-    stepBin();
     drawBinContents();
     // Rows overlap by 14 pixels; the overlap shows the upper tile.
     int x = BinCellX[3][5] + 10;
@@ -212,7 +204,6 @@ TEST_F(BinDrawing, UpperRowsDrawnOverLowerOnes)
 TEST_F(BinDrawing, JokerInBinAndLeavingIt)
 {
     JokerState = JOKER_IN_PLAY;
-    stepBin();
     drawBinContents();
     EXPECT_EQ(JokerState, JOKER_IN_PLAY) << "a joker on the ramp is not touched";
 
@@ -221,7 +212,6 @@ TEST_F(BinDrawing, JokerInBinAndLeavingIt)
         BinGrid[1][5] = cell;
         bool sawColours[13] = {};
         for (int i = 0; i < 300; i++) {
-            stepBin();
             drawBinContents();
             EXPECT_EQ(JokerState, JOKER_IN_BIN);
             int p = cellPixel(1, 5) - 16;
@@ -237,26 +227,17 @@ TEST_F(BinDrawing, JokerInBinAndLeavingIt)
         EXPECT_EQ(seen, 12) << "the joker flickers through all twelve colours";
 
         BinGrid[1][5] = CELL_EMPTY;
-        stepBin();
         drawBinContents();
         EXPECT_EQ(JokerState, JOKER_NONE);
     }
 }
 
-TEST_F(BinDrawing, QueryDrawsNothingAndDrawingChangesNothing)
+TEST_F(BinDrawing, QueryDrawsNothing)
 {
     fill(2);
-    stepBin();
     drawBinContents();
     clear_to_color(assets.ComposeBuffer, 0);
     BinGrid[1][1] = CELL_EMPTY;
-    EXPECT_TRUE(binIsFull()) << "the bin of the last composed frame";
+    EXPECT_TRUE(binIsFull()) << "the last drawing's result";
     EXPECT_EQ(cellPixel(3, 3), 0);
-    // The drawing draws what the step saw and leaves the flag and the joker
-    // alone.
-    JokerState = JOKER_IN_PLAY;
-    drawBinContents();
-    EXPECT_TRUE(binIsFull());
-    EXPECT_EQ(JokerState, JOKER_IN_PLAY);
-    EXPECT_EQ(cellPixel(1, 1), tileArtColour(2, 8));
 }

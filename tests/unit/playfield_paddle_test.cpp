@@ -57,8 +57,6 @@ TEST_F(PaddleTest, CaughtTileShowsAtOnceOnTheFrame)
 {
     stack(4, {});
     catchTile(4, 9);
-    EXPECT_EQ(frameAt(63 * 4 + 254 + 30, 367 + 20), 0) << "catching changes the stack only";
-    showCaughtTile();
     // One tile: the stack tile at (63 L + 254, 19 - 21 + 369).
     EXPECT_EQ(frameAt(63 * 4 + 254 + 30, 367 + 20), tileArtColour(9, 8));
 }
@@ -68,7 +66,6 @@ TEST_F(PaddleTest, GeometryWithThreeTilesInLaneOne)
     stack(1, {2, 5, TILE_BONUS});
     paddle.animFrame = 3;
     paddle.animDir = 1;
-    stepPaddle();
     drawPaddle();
     // The paddle picture at (297, 422), 102 x 39, for the frame it had.
     EXPECT_EQ(frameAt(297, 440), paddleArtColour(3));
@@ -100,7 +97,6 @@ TEST_F(PaddleTest, AnimationSwingsAtHalfRate)
     std::vector<int> frames;
     for (int i = 0; i < 40; i++) {
         int before = paddle.animFrame;
-        stepPaddle();
         drawPaddle();
         EXPECT_EQ(frameAt(63 * 3 + 234 + 50, 365 + 20), paddleArtColour(before));
         if (paddle.animFrame != before)
@@ -115,7 +111,6 @@ TEST_F(PaddleTest, JokerOnThePaddleFlickers)
     stack(2, {TILE_JOKER});
     bool seen[12] = {};
     for (int i = 0; i < 300; i++) {
-        stepPaddle();
         drawPaddle();
         int p = frameAt(63 * 2 + 254 + 30, 367 + 20) - 16;
         ASSERT_EQ(p % 10, 8);
@@ -250,7 +245,6 @@ TEST_F(PaddleTest, ThrownTileTumblesUpAndReentersItsLane)
         int lastY = 320;
         while (ThrowFlight[0].phase != 0 && steps < 1000) {
             stepThrowFlights();
-            drawThrowFlights();
             steps++;
             EXPECT_LE(ThrowFlight[0].y, lastY) << "it only rises";
             lastY = ThrowFlight[0].y;
@@ -273,8 +267,7 @@ TEST_F(PaddleTest, ThrownTileDrawnAboveItsColumnFirst)
 {
     stack(2, {4});
     throwBackTile();
-    stepThrowFlights();
-    drawThrowFlights();   // y 320 is above the limit 310: rises by 5
+    stepThrowFlights();   // y 320 is above the limit 310: rises by 5
     // size (60 * 315) / 320 + 1 + 10 = 70; x = 375 + 5 * 50 / 180 = 376.
     EXPECT_EQ(ThrowFlight[0].y, 315);
     EXPECT_EQ(frameAt(376, 315), tileArtColour(4, 1));
@@ -324,7 +317,6 @@ TEST_F(MissedTileTest, CaughtDuringTheFirstPartOfItsFall)
     EXPECT_LE(MissedFlight[0].y, 419);
     paddle.count = 4;   // the player drops a tile
     stepMissedFlights();
-    drawMissedFlights();
     EXPECT_EQ(paddle.count, 5);
     EXPECT_EQ(paddle.items[5], 4);
     EXPECT_EQ(MissedFlight[0].speed, 0) << "the record is free";
@@ -353,7 +345,6 @@ TEST_F(MissedTileTest, MissCountedOnceWhenPastTheCatchLine)
         int lastY = 300;
         while (MissedFlight[0].speed != 0 && frames < 10000) {
             stepMissedFlights();
-            drawMissedFlights();
             frames++;
             int y = MissedFlight[0].y;
             EXPECT_EQ(fallSounds(), y > 419 ? 1 : 0) << "y " << y;
@@ -381,7 +372,6 @@ TEST_F(MissedTileTest, FallsFasterBelowTheBin)
     stack(1, {});
     startMissedFlight(3, 2);
     stepMissedFlights();
-    drawMissedFlights();
     EXPECT_EQ(MissedFlight[0].y, 303);   // 15 x 21 pixels per second at 100 frames per second
     while (MissedFlight[0].speed != 0 && MissedFlight[0].y <= 430)
         stepMissedFlights();
@@ -403,7 +393,6 @@ TEST_F(MissedTileTest, MissedTileDrawnUnderItsColumn)
     stack(1, {});
     startMissedFlight(5, 9);
     stepMissedFlights();
-    drawMissedFlights();
     // Frame 3 of the tile, 60 x 60 at (BinCellX[5][1] + 4, y).
     EXPECT_EQ(frameAt(571, 303), tileArtColour(9, 3));
     EXPECT_EQ(frameAt(571 + 59, 303 + 59), tileArtColour(9, 3));
