@@ -19,10 +19,13 @@ extern "C" const char *__ubsan_default_options()
 // never closed (snd_output_stdio_attach), and 8 bytes of Allegro's ALSA
 // driver, a module of the library that is unloaded by the time leaks are
 // reported, so its frame has no name and the leak shows under
-// install_sound. The suppressions name those library functions only, which
-// call nothing of ours: a leak anywhere else still reports.
+// install_sound. The library's software synthesizer, too, keeps the
+// packfile of the patch set it opens at the first play_midi to the end.
+// The suppressions name those library functions only, which call nothing of
+// ours: a leak anywhere else still reports.
 extern "C" const char *__lsan_default_suppressions()
 {
     return "leak:snd_output_stdio_attach\n"
-           "leak:install_sound\n";
+           "leak:install_sound\n"
+           "leak:play_midi\n";
 }
